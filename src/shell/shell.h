@@ -1,0 +1,97 @@
+// Game-wide state and the shell's services: scene dispatch, configuration
+// files, input mapping, frame pacing, trigonometry tables.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// ---- run state -------------------------------------------------------------
+inline int32_t currentScene = 5;
+inline int32_t quitRequested = 0;
+inline int32_t padCount = 0;
+inline int32_t padButtonMasks[16] = {};
+inline char musicFileNames[10][264] = {};
+inline float sinTable[360] = {};
+inline float cosTable[360] = {};
+
+// Angle constants: the game uses this shortened pi everywhere.
+constexpr double kPi = 3.141592653589;
+constexpr double kDegToRad = 0.01745329251993889;
+constexpr double kHalfPi = 1.5707963267945;
+constexpr double kTwoPi = 6.283185307178;
+constexpr double kRadToDeg = 57.29577951309679;
+
+// ---- ship choices and stage selection ----------------------------------------
+inline int8_t shipStyle = 0;
+inline int8_t shipFrame = 0;
+inline uint8_t shipPlugin = 0;
+inline uint8_t shipType = 1;
+inline int32_t currentStage = 1;
+inline int32_t currentDifficulty = 2;
+
+// ---- saved state (save.dat words 10..43) --------------------------------------
+inline uint32_t bestMaxCombo = 0;
+inline uint32_t bestBonus = 0;
+inline uint32_t bestHitRate = 0;
+inline uint32_t bestScore = 0;
+inline uint32_t bestStageTotal = 0;
+inline uint32_t bestCourseTotal = 0;
+inline uint32_t unlockFlags = 0;
+inline uint32_t bestGradesLow = 0;
+inline uint32_t bestGradesHigh = 0;
+inline int32_t difficultySetting = 0;
+inline uint32_t bgmVolume = 0;
+inline uint32_t seVolume = 0;
+inline int32_t pluginLevels[11] = {};
+inline int32_t pluginUseCounts[11] = {};
+
+// ---- course records ---------------------------------------------------------------
+inline uint32_t stageTotals[5] = {};
+inline uint8_t stageRanks[5] = {};
+inline uint32_t courseMaxCombo = 0;
+inline uint8_t noDamageAchieved = 0;
+inline uint8_t noGuardAchieved = 0;
+inline uint8_t sharpshooterAchieved = 0;
+inline uint8_t redZoneAchieved = 0;
+
+// ---- entry, loop and dispatch ---------------------------------------------------
+int WinMain(void* instance, void* previous, char* commandLine, int showCommand);
+void runScene();
+void onGraphicsRestored();
+// Reads one line (at most size - 1 bytes, up to and including the line feed)
+// and cuts it at the line feed; at end of file the buffer keeps its contents.
+char* readLine(char* buffer, int size, FILE* file);
+// Opens a game-relative text file (Windows separators allowed) for reading.
+FILE* openGameFile(const char* gamePath, const char* mode);
+
+// Scene functions (the scene table of runScene).
+void titleScene();
+void stageScene();
+void stageResultScene();
+void gameOverScene();
+void logoScene();
+void versusMenuScene();
+void optionsScene();
+void versusBattleScene(bool player1IsComputer, bool player2IsComputer);
+void recordsScene();
+void courseResultScene();
+void shipSettingsScene();
+void keywordScene();
+
+// Starts music entry i of the list, looping, at the saved volume.
+void playMusicEntry(int entry);
+
+// ---- input --------------------------------------------------------------------------
+int isInputDown(int key);
+int isVersusP1InputDown(int key);
+// The written-out test: pad bits first (only with pads), then the key.
+int isControlDown(int pad, int mask, int key);
+
+// ---- frame pacing ---------------------------------------------------------------------
+class FrameLimiter {
+ public:
+  FrameLimiter() = default;
+  void waitFrame();
+  int32_t measuredRate = 0;
+  double lastFrameTime = 0.0;
+};

@@ -1,0 +1,3 @@
+#include "shell/shell.h"
+
+int WinMain(void*, void*, char*, int) { return 0; }

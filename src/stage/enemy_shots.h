@@ -1,0 +1,38 @@
+// Pool of 800 enemy shots dispatched by kind through enemyShotHandlers.
+#pragma once
+
+#include <cstdint>
+
+struct EnemyShot {
+  double x, y, vx, vy, angle;
+  double* anchorX;
+  double* anchorY;
+  double aux1, aux2, aux3;
+  uint8_t kind;  // 0 free, 1..67
+  int32_t counter;
+  int* images;
+  int* extra[6];
+};
+
+inline EnemyShot enemyShots[800] = {};
+extern void (*const enemyShotHandlers[68])(EnemyShot*);
+
+void updateEnemyShots();
+
+void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, double speed,
+                         int32_t counter, uint8_t kind, int* images);
+void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter,
+                    uint8_t kind, int* images, int* extra0 = nullptr, int* extra1 = nullptr,
+                    int* extra2 = nullptr, int* extra3 = nullptr, int* extra4 = nullptr,
+                    int* extra5 = nullptr);
+void spawnEnemyShotAtEnd(double x, double y, double angle, double speed, int32_t counter,
+                         uint8_t kind, int* images, int* extra0 = nullptr);
+void spawnAnchoredEnemyShot(double dx, double dy, double* ownerX, double* ownerY,
+                            double angle, double speed, int32_t counter, uint8_t kind,
+                            int* images);
+void spawnSnakingEnemyShot(double x, double y, double angle, double speed, int32_t counter,
+                           uint8_t kind, int* images);
+void placeEnemyShot(double x, double y, double angle, int32_t counter, uint8_t kind,
+                    int* images, int* extra0 = nullptr, int* extra1 = nullptr);
+void spawnEnemyShotRaw(double x, double y, double vx, double vy, double angle,
+                       int32_t counter, uint8_t kind, int* images);
