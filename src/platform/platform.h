@@ -27,6 +27,9 @@ int ProcessWindowMessages();  // 0 while the window lives, -1 once closed
 void ClearScreen();
 void PresentBackBuffer();
 int GetMilliseconds(int reserved);
+// Yields the processor for about ms milliseconds (nothing in the headless backend,
+// whose clock only moves with ProcessWindowMessages).
+void SleepMilliseconds(int ms);
 
 // ---- images -----------------------------------------------------------------
 GraphHandle LoadGraphFromMemory(const void* data, int size, const void* alpha,
