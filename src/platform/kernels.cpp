@@ -27,9 +27,18 @@ namespace avx2 {
 #pragma GCC pop_options
 
 namespace {
-const bool kAvx2 = __builtin_cpu_supports("avx2");
-}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool kAvx2 = kHasAvx2;
+}  // namespace
 #endif
+
+void AllowAvx2(bool on) {
+#ifdef QAV2_X86
+  kAvx2 = on && kHasAvx2;
+#else
+  (void)on;
+#endif
+}
 
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror) {
 #ifdef QAV2_X86

@@ -144,6 +144,9 @@ struct AffineRow {
 
 // Entry points, each built for the plain instruction set and, on x86-64, for
 // AVX2 too; the choice is made once at run time. variant = mode * 2 + bright.
+// Lets the AVX2 build run where the processor has it (the default); tests
+// turn it off to compare the two builds.
+void AllowAvx2(bool on);
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror);
 void affineRowAny(const AffineRow& r, const BlendParams& p, int variant, bool keyed,
                   bool bilinear);
