@@ -34,9 +34,9 @@ TEST_F(BossTest, HitFlashAddsAnExtraWeight) {
   bossHitFlash = 5;
   headless::ClearLog();
   drawBossHitFlash(0, 0, CreateBlankGraph(4, 4), 0, 100);
-  const auto modes = calls("SetBlendMode");
-  ASSERT_EQ(modes.size(), 1u);
-  EXPECT_EQ(modes[0].args[1], 105);
+  const auto draws = calls("DrawGraphAt");
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].blendWeight, 105);
   SetBlendMode(0, 0);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "stage/core_fixture.h"
@@ -7,7 +8,7 @@ namespace {
 // What one call of an effect's routine showed.
 struct Frame {
   bool drawn = false;
-  bool blendSet = false;  // an additive weight was set
+  int mode = 0;  // blend mode and (clamped) weight in force at the draw
   int weight = 0;
   double scale = 0.0;
   int image = 0;
@@ -24,18 +25,12 @@ class EffectsTest : public StageCoreTest {
       updateEffects();
       Frame f;
       for (const headless::Call& c : headless::Log()) {
-        if (c.op == "SetBlendMode" && c.args.size() >= 2 && c.args[0] == 2) {
-          f.blendSet = true;
-          f.weight = static_cast<int>(c.args[1]);
-        } else if (c.op == "DrawGraphRotated") {
-          f.drawn = true;
-          f.scale = c.args[2];
-          f.image = static_cast<int>(c.args[4]);
-        } else if (c.op == "DrawGraphAt") {
-          f.drawn = true;
-          f.scale = 1.0;
-          f.image = static_cast<int>(c.args[2]);
-        }
+        if (c.op != "DrawGraphRotated" && c.op != "DrawGraphAt") continue;
+        f.drawn = true;
+        f.mode = c.blendMode;
+        f.weight = c.blendWeight;
+        f.scale = c.op == "DrawGraphAt" ? 1.0 : c.args[2];
+        f.image = static_cast<int>(c.op == "DrawGraphAt" ? c.args[2] : c.args[4]);
       }
       frames.push_back(f);
     }
@@ -55,6 +50,7 @@ struct LifeCase {
   std::function<void()> spawn;
   int life;  // the call on which the record is freed
   std::vector<Sample> samples;
+  bool additive = true;
 };
 
 TEST_F(EffectsTest, EachTypeLivesItsFramesWithItsWeightsAndScales) {
@@ -71,7 +67,7 @@ TEST_F(EffectsTest, EachTypeLivesItsFramesWithItsWeightsAndScales) {
        {{1, true, 255, 0.6}, {5, true, 255, 1.2}, {6, true, 222, 1.35},
         {13, true, -37, 2.4}}},
       {"blast wave", [] { spawnBlastWave(100, 100); }, 17,
-       {{1, true, 0, 0.5}, {17, true, 0, 8.5}}},
+       {{1, true, 0, 0.5}, {17, true, 0, 8.5}}, false},
       {"burst wave", [] { spawnBurstWave(100, 100, 0); }, 41,
        {{1, true, 100, 0.08}, {20, true, 100, 1.6}, {21, true, 95, 1.68},
         {41, true, -5, 3.28}}},
@@ -105,9 +101,11 @@ TEST_F(EffectsTest, EachTypeLivesItsFramesWithItsWeightsAndScales) {
       EXPECT_EQ(f.drawn, s.drawn);
       if (s.drawn) {
         EXPECT_NEAR(f.scale, s.scale, 1e-9);
-      }
-      if (f.blendSet) {
-        EXPECT_EQ(f.weight, s.weight);
+        // The library clamps the weight: below 0 draws nothing visible.
+        EXPECT_EQ(f.mode, c.additive ? 2 : 0);
+        if (c.additive) {
+          EXPECT_EQ(f.weight, std::clamp(s.weight, 0, 255));
+        }
       }
     }
   }
@@ -125,11 +123,13 @@ TEST_F(EffectsTest, BlastWaveDrawsInTheBlendModeInForce) {
   SetBlendMode(1, 77);
   headless::ClearLog();
   updateEffects();
-  EXPECT_TRUE(calls("SetBlendMode").empty());
-  const auto draws = calls("DrawGraphRotated");
-  ASSERT_EQ(draws.size(), 1u);
-  EXPECT_EQ(draws[0].blendMode, 1);
-  EXPECT_EQ(draws[0].blendWeight, 77);
+  DrawGraphAt(0, 0, explodeImage, 0);  // what the next draw finds in force
+  const auto& log = headless::Log();
+  ASSERT_EQ(log.size(), 2u);
+  for (const headless::Call& c : log) {
+    EXPECT_EQ(c.blendMode, 1) << c.op;
+    EXPECT_EQ(c.blendWeight, 77) << c.op;
+  }
   SetBlendMode(0, 0);
 }
 

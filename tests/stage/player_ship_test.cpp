@@ -28,11 +28,11 @@ TEST_F(PlayerShipTest, ShipStaysOnScreenForBothShipSizes) {
     playerX = 320;
     playerY = 430;
     hold({Key::Up, Key::Left});
-    for (int i = 0; i < 80; ++i) moveShipFree();
+    for (int i = 0; i < 100; ++i) moveShipFree();
     EXPECT_EQ(playerX, c.minX);
     EXPECT_EQ(playerY, c.minY);
     hold({Key::Down, Key::Right});
-    for (int i = 0; i < 80; ++i) moveShipFree();
+    for (int i = 0; i < 100; ++i) moveShipFree();
     EXPECT_EQ(playerX, c.maxX);
     EXPECT_EQ(playerY, 430);  // never below the bottom line
   }
