@@ -87,6 +87,19 @@ void courseResultScene();
 void shipSettingsScene();
 void keywordScene();
 
+// One row of the scene table: a plain scene, a versus battle with its two
+// flags, or nothing (scene numbers 1, 7 and those outside 0..16).
+struct SceneTableEntry {
+  void (*scene)() = nullptr;
+  void (*versus)(bool player1IsComputer, bool player2IsComputer) = nullptr;
+  bool player1IsComputer = false;
+  bool player2IsComputer = false;
+};
+SceneTableEntry sceneTableEntry(int32_t scene);
+
+// Fills sinTable and cosTable with the game's shortened pi.
+void fillTrigTables();
+
 // Starts music entry i of the list, looping, at the saved volume.
 void playMusicEntry(int entry);
 

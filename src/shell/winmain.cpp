@@ -31,6 +31,8 @@ void readMusicList() {
   std::fclose(file);
 }
 
+}  // namespace
+
 void fillTrigTables() {
   for (int i = 0; i < 360; ++i) {
     double angle = i * kPi / 180.0;
@@ -38,6 +40,8 @@ void fillTrigTables() {
     cosTable[i] = float(std::cos(angle));
   }
 }
+
+namespace {
 
 // Cuts the buffer at its first line feed. Lists written on Windows end their
 // lines with CR LF; the CR goes too, as text-mode reading there would drop it.
@@ -109,25 +113,36 @@ void playMusicEntry(int entry) {
 
 void onGraphicsRestored() { quitRequested = 1; }
 
-void runScene() {
-  switch (currentScene) {
-    case 0: titleScene(); break;
-    case 2: stageScene(); break;
-    case 3: stageResultScene(); break;
-    case 4: gameOverScene(); break;
-    case 5: logoScene(); break;
-    case 6: versusMenuScene(); break;
-    case 8: optionsScene(); break;
-    case 9: versusBattleScene(false, true); break;
-    case 10: versusBattleScene(true, false); break;
-    case 11: versusBattleScene(false, false); break;
-    case 12: versusBattleScene(true, true); break;
-    case 13: recordsScene(); break;
-    case 14: courseResultScene(); break;
-    case 15: shipSettingsScene(); break;
-    case 16: keywordScene(); break;
+SceneTableEntry sceneTableEntry(int32_t scene) {
+  SceneTableEntry e;
+  switch (scene) {
+    case 0: e.scene = titleScene; break;
+    case 2: e.scene = stageScene; break;
+    case 3: e.scene = stageResultScene; break;
+    case 4: e.scene = gameOverScene; break;
+    case 5: e.scene = logoScene; break;
+    case 6: e.scene = versusMenuScene; break;
+    case 8: e.scene = optionsScene; break;
+    case 9: e.versus = versusBattleScene; e.player2IsComputer = true; break;
+    case 10: e.versus = versusBattleScene; e.player1IsComputer = true; break;
+    case 11: e.versus = versusBattleScene; break;
+    case 12:
+      e.versus = versusBattleScene;
+      e.player1IsComputer = e.player2IsComputer = true;
+      break;
+    case 13: e.scene = recordsScene; break;
+    case 14: e.scene = courseResultScene; break;
+    case 15: e.scene = shipSettingsScene; break;
+    case 16: e.scene = keywordScene; break;
     default: break;  // 1, 7 and numbers outside the table have no scene
   }
+  return e;
+}
+
+void runScene() {
+  SceneTableEntry e = sceneTableEntry(currentScene);
+  if (e.scene) e.scene();
+  if (e.versus) e.versus(e.player1IsComputer, e.player2IsComputer);
 }
 
 int WinMain(void*, void*, char*, int) {
