@@ -52,20 +52,22 @@ bool insideShip(double x, double y, int w, int h) {
 }
 
 void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
-              const std::string& text) {
+              const std::string& text, int textScale) {
   const int w = m.cellW, h = m.cellH;
   Rgb base = rgbOf(m.colour);
   // Cells of one sheet differ a little, so a wrong cell index shows.
-  double shade = 1.0 - 0.12 * (index % 4);
+  // (Text stays at full brightness, so it reads well.)
+  bool textual = m.look == Look::Text || m.look == Look::Plate || m.look == Look::Digits;
+  double shade = textual ? 1.0 : 1.0 - 0.12 * (index % 4);
   Rgb c = scaled(base, shade);
   switch (m.look) {
     case Look::Text:
-      img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c);
+      img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale);
       break;
     case Look::Plate: {
       img.fillRect(cx, cy, w, h, scaled(base, 0.25));
       img.frameRect(cx, cy, w, h, c);
-      img.textInBox(cx + 2, cy + 2, w - 4, h - 4, text, {255, 255, 255});
+      img.textInBox(cx + 2, cy + 2, w - 4, h - 4, text, {255, 255, 255}, textScale);
       break;
     }
     case Look::Blob:
@@ -84,7 +86,7 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
         }
       break;
     case Look::Digits:
-      img.textInBox(cx, cy, w, h, text, c);
+      img.textInBox(cx, cy, w, h, text, c, textScale);
       break;
     case Look::Screen: {
       for (int y = 0; y < h; ++y) img.fillRect(cx, cy + y, w, 1, scaled(base, 0.05 + 0.2 * y / h));
@@ -149,8 +151,17 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
 Image renderImage(const ManifestImage& m) {
   Image img(m.across * m.cellW, m.down * m.cellH);
   std::vector<std::string> texts = cellTexts(m);
+  if (m.look == Look::Screen) texts.assign(texts.size(), m.text ? m.text : "");
+  // One text size for the whole sheet: the largest at which every cell fits.
+  int textScale = 4;
+  for (const std::string& t : texts) {
+    if (t.empty()) continue;
+    int fit = std::min((m.cellW - 4) / std::max(textWidth(t), 1), (m.cellH - 4) / kFontHeight);
+    textScale = std::min(textScale, std::max(fit, 1));
+  }
   for (int i = 0; i < m.across * m.down; ++i)
-    drawCell(img, m, (i % m.across) * m.cellW, (i / m.across) * m.cellH, i, texts[size_t(i)]);
+    drawCell(img, m, (i % m.across) * m.cellW, (i / m.across) * m.cellH, i, texts[size_t(i)],
+             textScale);
   return img;
 }
 

@@ -35,9 +35,9 @@ long long fileSize(FILE* f) {
 }  // namespace
 
 uint8_t packScrambleByte(uint8_t b) {
-  // Swap the nibbles, then flip a nibble-symmetric pattern: applying it twice
-  // gives the byte back.
-  return uint8_t(((b << 4) | (b >> 4)) ^ 0x66);
+  // Flipping a fixed bit pattern: applying it twice gives the byte back, and
+  // no byte is left as it was.
+  return uint8_t(b ^ 0xB7);
 }
 
 void packScrambleEntry(uint8_t* data, size_t size) {
