@@ -39,6 +39,8 @@ struct Display {
   uint64_t lastPresent = 0;  // performance counter at the last present
   std::vector<SDL_Joystick*> pads;
   bool videoUp = false;
+  // When each key last went down, so a tap shorter than a frame still counts.
+  uint64_t pressedAt[SDL_NUM_SCANCODES] = {};
 };
 
 Display& D() {
@@ -146,18 +148,27 @@ SDL_Scancode scancodeOf(int key) {
   return table[key];
 }
 
+constexpr uint64_t kTapMs = 20;
+
+// Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
+// after the previous slot, or goes at once when it is late (then the
+// timeline restarts from now).
 void waitForSixtyHz() {
   Display& d = D();
-  uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t minGap = freq / 60;
-  if (d.lastPresent != 0) {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (d.lastPresent != 0 && now - d.lastPresent < period) {
+    const uint64_t slot = d.lastPresent + period;
     for (;;) {
-      uint64_t now = SDL_GetPerformanceCounter();
-      uint64_t gap = now - d.lastPresent;
-      if (gap >= minGap) break;
-      uint64_t leftMs = (minGap - gap) * 1000 / freq;
+      now = SDL_GetPerformanceCounter();
+      if (now >= slot) break;
+      const uint64_t leftMs = (slot - now) * 1000 / freq;
       if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
     }
+    d.lastPresent = slot;
+  } else {
+    d.lastPresent = now;
   }
 }
 
@@ -195,8 +206,16 @@ int InitLibrary() {
     return -1;
   }
   d.videoUp = true;
+  // Made at the desktop's size as well as full screen, so that the window
+  // covers the screen even where no window manager acts on the request.
+  int winW = kScreenW, winH = kScreenH;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    winW = desktop.w;
+    winH = desktop.h;
+  }
   d.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenW, kScreenH, SDL_WINDOW_FULLSCREEN_DESKTOP);
+                              winW, winH, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!d.window) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     SDL_Quit();
@@ -258,6 +277,13 @@ int ProcessWindowMessages() {
   if (s.headless || !D().videoUp) {
     if (s.frameHook) s.frameHook(s.presents, s.frameHookUser);
     ++s.virtualMs;
+    // SDL turns SIGINT and SIGTERM into a quit event; without a window that
+    // is the only way to ask a run to end from outside.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) s.closed = true;
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     return s.closed ? -1 : 0;
   }
   SDL_Event e;
@@ -273,6 +299,10 @@ int ProcessWindowMessages() {
       case SDL_RENDER_DEVICE_RESET:
         createRenderer();
         callRestore();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode < SDL_NUM_SCANCODES)
+          D().pressedAt[e.key.keysym.scancode] = SDL_GetTicks64();
         break;
       case SDL_JOYDEVICEADDED:
       case SDL_JOYDEVICEREMOVED:
@@ -298,7 +328,6 @@ void PresentBackBuffer() {
   // Without a 60 Hz vsync, presents are held to at most 60 per second.
   if (!d.vsync60) waitForSixtyHz();
   SDL_RenderPresent(d.renderer);
-  d.lastPresent = SDL_GetPerformanceCounter();
 }
 
 int GetMilliseconds(int) {
@@ -322,7 +351,9 @@ int IsKeyDown(int keyCode) {
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
   int n = 0;
   const Uint8* ks = SDL_GetKeyboardState(&n);
-  return (sc < n && ks[sc]) ? 1 : 0;
+  if (sc < n && ks[sc]) return 1;
+  const uint64_t at = D().pressedAt[sc];
+  return (at != 0 && SDL_GetTicks64() - at < kTapMs) ? 1 : 0;
 }
 
 int GetPadCount() {
