@@ -11,17 +11,12 @@
 #include "stage/hud.h"
 #include "stage/player_ship.h"
 #include "stage/stage_display.h"
+#include "stage/stage_scene.h"
 #include "stage/stage_intro.h"
 #include "stage/stage_state.h"
 #include "stage/subweapon.h"
 
 namespace {
-
-// Play states.
-constexpr int8_t kPlaying = 0;
-constexpr int8_t kShipDestroyed = 1;
-constexpr int8_t kBossDestroyed = 2;
-constexpr int8_t kIntroduction = 3;
 
 void loadStageImages(StageDisplay& display) {
   packArchive.reopen();
@@ -77,27 +72,20 @@ bool (*bodyTestFor(int32_t stage))(PlayerShot*) {
 
 }  // namespace
 
-void stageScene() {
+StageRun::Prelude::Prelude() {
   ReleaseAllGraphs();
   DeleteAllSounds();
   resetStageState();
   SetDrawBrightness(255, 255, 255);
+}
 
-  int8_t playState = kIntroduction;
-  int32_t fade = 0;
-  StageDisplay display;
-  int32_t ringCounter = 0;
-  int32_t cooldown = 0;
-  int32_t fullCooldown = 0;
-  QueuedBonusMessages messages;
-  FrameLimiter limiter;
-
+StageRun::StageRun() {
   shipAimAngle = 0.0;
   mainShotCooldown = 0;
   playerGuarding = 0;
 
-  Background* background = createStageBackground(currentStage);
-  Boss* boss = createBoss(currentStage);
+  background = createStageBackground(currentStage);
+  boss = createBoss(currentStage);
   boss->load(&playState, &fade);
 
   switch (shipStyle) {
@@ -105,12 +93,12 @@ void stageScene() {
     case 2: shipMoveRoutine = moveShipAiming; break;
     default: shipMoveRoutine = moveShipFree; break;
   }
-  SubWeapon* subWeapon = createSubWeapon(shipPlugin);
+  subWeapon = createSubWeapon(shipPlugin);
   subWeapon->load();
   subWeapon->getCooldown(&cooldown, &fullCooldown);
 
   bossBodyTest = bodyTestFor(currentStage);
-  void (*const fireMainShot)() = (shipType == 1) ? fireSingleShot : fireTwinShot;
+  fireMainShot = (shipType == 1) ? fireSingleShot : fireTwinShot;
 
   loadStageImages(display);
   background->load();
@@ -125,51 +113,112 @@ void stageScene() {
 
   loadPlaySounds();
   playMusicEntry((currentStage >= 1 && currentStage <= 6) ? 3 + currentStage : 4);
+}
 
+StageRun::~StageRun() {
+  StopMusicPlayback();
+  delete boss;
+  delete subWeapon;
+  delete background;
+}
+
+bool StageRun::runIntro() {
   runStageIntro(&playState, &fade, &display.shimmer, display.bossNameImages, background,
                 fullCooldown, boss, display.meterImage, display.needleImage);
   stageStartTime = GetMilliseconds(0);
+  return playState != kStageIntroduction;
+}
 
-  // An introduction cut short (Esc, a closed window, quitRequested) ends the
-  // stage without a successor.
-  while (playState != kIntroduction && ProcessWindowMessages() == 0 &&
-         IsKeyDown(Key::Esc) == 0 && quitRequested == 0) {
-    ClearScreen();
-    background->drawFrame(0);
+void StageRun::playFrame() {
+  boss->update();
+  boss->draw();
+  updateEnemyShots();
+  shipMoveRoutine();
+  scoreMultiplier += 0.002f;
+  tensionFactor = 1.0f;
+  playerGuarding = 0;
+  if (shieldWaveCooldown > 0) shieldWaveCooldown -= 1;
+  if (invulnerableFrames > 0) invulnerableFrames -= 1;
+  // Guarding holds the multiplier for the frame; a ring every fourth guarding
+  // frame (the counter keeps its value between guards).
+  if (isInputDown(Key::X) != 0 && playerEnergy >= 1.0) {
+    scoreMultiplier -= 0.002f;
+    playerGuarding = 1;
+    if (ringCounter == 0) {
+      spawnShieldRing();
+      ringCounter = 3;
+    } else {
+      ringCounter -= 1;
+    }
+  }
+  fireMainShot();
+  updateMainShots(playState);
+  subWeapon->fire(playState);
+  subWeapon->updateShots(playState);
+  // The boss's destruction wins when both happen in one frame.
+  if (playerHp <= 0.0) playState = kStageShipDestroyed;
+  if (bossHp <= 0.0) {
+    playState = kStageBossDestroyed;
+    bossAlive = 0;
+  }
+}
 
-    if (playState == kPlaying) {
-      boss->update();
-      boss->draw();
-      updateEnemyShots();
-      shipMoveRoutine();
-      scoreMultiplier += 0.002f;
-      tensionFactor = 1.0f;
-      playerGuarding = 0;
-      if (shieldWaveCooldown > 0) shieldWaveCooldown -= 1;
-      if (invulnerableFrames > 0) invulnerableFrames -= 1;
-      // Guarding costs the multiplier's growth for the frame; a ring every
-      // fourth guarding frame (the counter keeps its value between guards).
-      if (isInputDown(Key::X) != 0 && playerEnergy >= 1.0) {
-        scoreMultiplier -= 0.002f;
-        playerGuarding = 1;
-        if (ringCounter == 0) {
-          spawnShieldRing();
-          ringCounter = 3;
-        } else {
-          ringCounter -= 1;
-        }
-      }
-      fireMainShot();
-      updateMainShots(playState);
-      subWeapon->fire(playState);
-      subWeapon->updateShots(playState);
-      // The boss's destruction wins when both happen in one frame.
-      if (playerHp <= 0.0) playState = kShipDestroyed;
-      if (bossHp <= 0.0) {
-        playState = kBossDestroyed;
-        bossAlive = 0;
-      }
-    } else if (playState == kShipDestroyed) {
+// White fade-out with three blasts at the ship; game over at 260.
+bool StageRun::shipDestroyedSequence() {
+  fade += 5;
+  SetBlendMode(1, fade);
+  DrawRectangle(0, 0, 640, 480, ScreenColorFromRgb(255, 255, 255), 1);
+  SetBlendMode(0, 0);
+  if (fade % 70 == 0) {
+    spawnBlastWave(playerX, playerY);
+    PlaySoundHandle(playerExplosionSound, 1, 1);
+  }
+  invulnerableFrames = 1;
+  bossBodyShielded = 1;
+  if (fade >= 260) {
+    currentScene = 4;
+    return false;
+  }
+  return true;
+}
+
+// Explosions over the fading boss; the stage result follows at 355.
+bool StageRun::bossDestroyedSequence() {
+  if (fade == 0) clearTimeSeconds = (GetMilliseconds(0) - stageStartTime) / 1000;
+  fade += 1;
+  if (fade % 7 == 0 && fade < 240) {
+    const int x = GetRandom(150) + static_cast<int>(bossX) - 75;
+    const int y = GetRandom(150) + static_cast<int>(bossY) - 75;
+    spawnBurstWave(x, y, 0);
+    spawnEffect(x, y, 0, 8, &explodeImage);
+    spawnDebris(x, y);
+    PlaySoundHandle(bossExplosionSound, 1, 1);
+  }
+  if (fade == 205) spawnLargeBurstWave(bossX, bossY);
+  if (fade == 210) spawnEffect(bossX, bossY, 0, 9, &explode2Image);
+  invulnerableFrames = 1;
+  bossBodyShielded = 1;
+  if (fade >= 355) {
+    currentScene = 3;
+    ReleaseAllGraphs();
+    // Keep the frame just drawn (not presented) for the stage result.
+    resultBackgroundImage = CreateBlankGraph(640, 480);
+    CopyScreenToGraph(0, 0, 640, 480, resultBackgroundImage, 1);
+    return false;
+  }
+  return true;
+}
+
+bool StageRun::frame() {
+  ClearScreen();
+  background->drawFrame(0);
+
+  switch (playState) {
+    case kStagePlaying:
+      playFrame();
+      break;
+    case kStageShipDestroyed:
+      // The boss acts on until the fade covers it; shots keep flying.
       if (fade < 255) {
         boss->update();
         boss->draw();
@@ -177,66 +226,39 @@ void stageScene() {
       updateEnemyShots();
       updateMainShots(playState);
       subWeapon->updateShots(playState);
-    } else if (playState == kBossDestroyed) {
+      break;
+    case kStageBossDestroyed:
+      // The ship still moves but fires nothing; the boss is only drawn, fading.
       if (fade < 255) boss->draw();
       updateEnemyShots();
       shipMoveRoutine();
       updateMainShots(playState);
       subWeapon->updateShots(playState);
-    }
+      break;
+    default:
+      break;
+  }
 
-    runComboStep(messages);
-    updateTensionMeter();
-    updateShieldRings();
-    updateEffects();
-    drawStageDisplay(display, *subWeapon, messages);
+  runComboStep(messages);
+  updateTensionMeter();
+  updateShieldRings();
+  updateEffects();
+  drawStageDisplay(display, *subWeapon, messages);
 
-    if (playState == kShipDestroyed) {
-      fade += 5;
-      SetBlendMode(1, fade);
-      DrawRectangle(0, 0, 640, 480, ScreenColorFromRgb(255, 255, 255), 1);
-      SetBlendMode(0, 0);
-      if (fade % 70 == 0) {
-        spawnBlastWave(playerX, playerY);
-        PlaySoundHandle(playerExplosionSound, 1, 1);
-      }
-      invulnerableFrames = 1;
-      bossBodyShielded = 1;
-      if (fade >= 260) {
-        currentScene = 4;
-        break;
-      }
-    } else if (playState == kBossDestroyed) {
-      if (fade == 0) clearTimeSeconds = (GetMilliseconds(0) - stageStartTime) / 1000;
-      fade += 1;
-      if (fade % 7 == 0 && fade < 240) {
-        const int x = GetRandom(150) + static_cast<int>(bossX) - 75;
-        const int y = GetRandom(150) + static_cast<int>(bossY) - 75;
-        spawnBurstWave(x, y, 0);
-        spawnEffect(x, y, 0, 8, &explodeImage);
-        spawnDebris(x, y);
-        PlaySoundHandle(bossExplosionSound, 1, 1);
-      }
-      if (fade == 205) spawnLargeBurstWave(bossX, bossY);
-      if (fade == 210) spawnEffect(bossX, bossY, 0, 9, &explode2Image);
-      invulnerableFrames = 1;
-      bossBodyShielded = 1;
-      if (fade >= 355) {
-        currentScene = 3;
-        ReleaseAllGraphs();
-        // Keep the frame just drawn (not presented) for the stage result.
-        resultBackgroundImage = CreateBlankGraph(640, 480);
-        CopyScreenToGraph(0, 0, 640, 480, resultBackgroundImage, 1);
-        break;
-      }
-    }
+  if (playState == kStageShipDestroyed) return shipDestroyedSequence();
+  if (playState == kStageBossDestroyed) return bossDestroyedSequence();
+  return true;
+}
 
+void stageScene() {
+  StageRun run;
+  FrameLimiter limiter;
+  // An introduction cut short (Esc, a closed window, quitRequested) ends the
+  // stage at once without a successor.
+  if (!run.runIntro()) return;
+  while (ProcessWindowMessages() == 0 && IsKeyDown(Key::Esc) == 0 && quitRequested == 0) {
+    if (!run.frame()) break;
     limiter.waitFrame();
     PresentBackBuffer();
   }
-
-  StopMusicPlayback();
-  delete boss;
-  delete subWeapon;
-  delete background;
 }
