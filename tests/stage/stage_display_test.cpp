@@ -77,7 +77,9 @@ TEST_F(ComboStepTest, BonusesAtTheEndOfACombo) {
     EXPECT_EQ(comboBonusCount, static_cast<int32_t>(c.awards.size()));
     EXPECT_EQ(stageBestBonus, best);
     EXPECT_EQ(resultBestBonus, best);
-    if (!c.awards.empty()) EXPECT_EQ(lastComboBonus, c.awards[0].value);
+    if (!c.awards.empty()) {
+      EXPECT_EQ(lastComboBonus, c.awards[0].value);
+    }
     EXPECT_EQ(stageMaxCombo, c.hits);
     EXPECT_EQ(resultMaxCombo, c.hits);
     // The combo is over: count and flags back to their start.
