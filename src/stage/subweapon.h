@@ -79,9 +79,12 @@ class BlowPlugin : public SubWeapon {
   uint8_t blowsPerFiring = 0;
 };
 
-// Full cooldown of plug-in 1..4 at a level; levels outside 1..5 count as the
-// nearest of 1 and 5, so the result is always above 0. Other plug-ins: 0.
+// Full cooldown of plug-in 1..4 at a level; levels outside 0..5 count as the
+// nearest of 0 and 5, so the result is always above 0. Other plug-ins: 0.
 int32_t pluginCooldown(int32_t plugin, int32_t level);
+// Raises pluginLevels[plugin - 1] to 2..5 from the plug-in's use count (the
+// highest threshold the count exceeds wins; below the first, no change).
+void growPluginLevel(int32_t plugin);
 
 // Picks the boss or one of its live parts at random and stores pointers to its
 // position and alive value.
