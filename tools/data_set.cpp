@@ -36,6 +36,14 @@ double ringLevel(double x, double y, int w, int h) {
   return t <= 0.0 ? 0.0 : t;
 }
 
+// How much of the frame's border a point is: 1 on the outer band, fading to 0
+// towards the open middle.
+double frameLevel(double x, double y, int w, int h) {
+  const double band = 28.0;
+  double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
+  return edge >= band ? 0.0 : std::min(1.0, (band - edge) / (band * 0.5));
+}
+
 bool insideHex(double x, double y, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0;
   double dx = std::abs(x + 0.5 - cx) / cx, dy = std::abs(y + 0.5 - cy) / cy;
@@ -139,6 +147,14 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
       img.textInBox(cx + 10, cy + 90, 100, 16, text, c, 2);
       break;
     }
+    case Look::Frame:
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          double l = frameLevel(x, y, w, h);
+          if (l > 0) img.set(cx + x, cy + y, scaled(c, 0.2 + 0.6 * l));
+        }
+      img.frameRect(cx + 6, cy + 6, w - 12, h - 12, c);
+      break;
     case Look::Needle:
       img.fillRect(cx + w / 2 - 1, cy + 8, 3, h / 2 - 8, c);
       img.fillRect(cx + w / 2 - 3, cy + h / 2 - 3, 7, 7, {255, 255, 255});
@@ -175,6 +191,7 @@ Image renderAlpha(const ManifestImage& m) {
         switch (m.look) {
           case Look::Ring: l = ringLevel(x, y, m.cellW, m.cellH); break;
           case Look::Ship: l = insideShip(x, y, m.cellW, m.cellH) ? 1.0 : 0.0; break;
+          case Look::Frame: l = frameLevel(x, y, m.cellW, m.cellH); break;
           default: l = std::min(1.0, 2.0 * blobLevel(x, y, m.cellW, m.cellH)); break;
         }
         uint8_t v = uint8_t(std::lround(255 * l));

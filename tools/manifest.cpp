@@ -153,7 +153,7 @@ const std::vector<ManifestImage> kImages = {
     {"CURSOR.bmp", 1, 1, 32, 32, L::Ship, kCyan, "", true},
     {"HELP_BACK.bmp", 1, 1, 16, 24, L::Bar, kSteel, "", false},
     {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
-    {"C_BACK.bmp", 1, 1, 640, 480, L::Screen, kSteel, "", false},
+    {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},
     {"C_BACK2.bmp", 1, 1, 330, 480, L::Blob, kSteel, "", false},
     {"MAINMENURIGHT.bmp", 4, 1, 40, 96, L::Blob, kCyan, "", false},
     // ---- logo and title ----
@@ -258,7 +258,7 @@ std::vector<std::string> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 1;
+  constexpr uint64_t kGeneratorVersion = 2;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

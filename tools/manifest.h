@@ -18,6 +18,7 @@ enum class Look {
   Ship,    // arrow-shaped ship, pointing up
   Meter,   // the tension dial
   Needle,  // the dial's needle, pointing up from the centre
+  Frame,   // a border round an open middle (the middle needs the alpha companion)
 };
 
 struct ManifestImage {
