@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -122,11 +123,16 @@ class PlayDisplayTest : public StageDataTest {
     resetStageState();
     display.comboBackImage = CreateBlankGraph(100, 40);
     for (int& h : display.bossNameImages) h = CreateBlankGraph(106, 25);
+    messages = std::make_unique<QueuedBonusMessages>();  // loads its strips
+  }
+  void TearDown() override {
+    messages.reset();
+    StageDataTest::TearDown();
   }
   // One frame of the display's part of the stage loop.
   void frame() {
-    runComboStep(messages);
-    drawStageDisplay(display, plugin, messages);
+    runComboStep(*messages);
+    drawStageDisplay(display, plugin, *messages);
   }
   int backingDraws() {
     int n = 0;
@@ -141,7 +147,7 @@ class PlayDisplayTest : public StageDataTest {
 
   StageDisplay display;
   EmptyPlugin plugin;
-  QueuedBonusMessages messages;
+  std::unique_ptr<QueuedBonusMessages> messages;
 };
 
 TEST_F(PlayDisplayTest, ComboCounterShowsFromTheThirdHitThenSlidesOut) {

@@ -147,6 +147,7 @@ TEST_F(StageSceneTest, ScriptedPlayerDestroysTheStage1Boss) {
   stageScene();
   EXPECT_EQ(currentScene, 3);
   EXPECT_LE(bossHp, 0.0);
+  EXPECT_EQ(bossPhase, 1);  // both phases were fought
   EXPECT_GT(playerHp, 0.0);
   EXPECT_GT(score, 0u);
   EXPECT_GT(shotsFired, 0);

@@ -12,7 +12,8 @@
 #include "stage/stage_state.h"
 
 const std::string& stageDataDir() {
-  static const std::string dir = [] {
+  // Never destroyed, so the exit handler that removes the folder can still read it.
+  static const std::string* dir = new std::string([] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qav2-stage-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) return std::string();
     const std::string command =
@@ -20,8 +21,8 @@ const std::string& stageDataDir() {
     if (std::system(command.c_str()) != 0) return std::string();
     std::atexit([] { std::filesystem::remove_all(stageDataDir()); });
     return tmpl;
-  }();
-  return dir;
+  }());
+  return *dir;
 }
 
 namespace {
