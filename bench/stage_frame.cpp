@@ -87,32 +87,41 @@ void BM_StageFrame(benchmark::State& state) {
     boss->lightCellBase = 3;
     headless::SetKey(Key::C, true);
 
-    // Let the second phase fill the screen, then top every pool up to full.
-    for (int f = 0; f < 300; ++f) {
+    // A whole cycle of the second phase (moving and still patterns) with the
+    // ship under the boss, firing; then every pool is topped up to full with
+    // copies of what is in it, so the mix of kinds stays that of the fight.
+    for (int f = 0; f < 1399; ++f) {
       bossHp = bossMaxHp;
       playerHp = playerMaxHp;
       invulnerableFrames = 2;
+      headless::SetKey(Key::Left, playerX > bossX + 4);
+      headless::SetKey(Key::Right, playerX < bossX - 4);
       run.frame();
     }
+    headless::SetKey(Key::Left, false);
+    headless::SetKey(Key::Right, false);
     fillFreeSlots(enemyShots, [](const EnemyShot& s) { return s.kind != 0; });
+    for (int i = 0; effects[99].type == 0 && i < 100; ++i) {
+      const double x = 100 + GetRandom(440), y = 40 + GetRandom(200);
+      spawnHitSlash(x, y);
+      spawnHitSparks(x, y);
+      spawnHitWave(x, y);
+    }
     fillFreeSlots(effects, [](const Effect& e) { return e.type != 0; });
     if (playerShots[0].kind == 0) {
       playerShots[0] = PlayerShot{};
       playerShots[0].kind = 1;
-      playerShots[0].x = 320;
-      playerShots[0].y = 300;
       playerShots[0].vy = -20;
       playerShots[0].hitWidth = 20;
       playerShots[0].hitHeight = 35;
       playerShots[0].damage = 5;
+      playerShots[0].energyGain = 1.0;
       playerShots[0].canHit = 1;
     }
     fillFreeSlots(playerShots, [](const PlayerShot& s) { return s.kind != 0; });
-    for (int i = 0; i < 300; ++i) {  // spread the main shots over the screen
-      if (playerShots[i].kind == 1) {
-        playerShots[i].x = 40 + (i * 37) % 560;
-        playerShots[i].y = 60 + (i * 53) % 400;
-      }
+    for (int i = 0; i < 300; ++i) {  // spread the shots over the screen
+      playerShots[i].x = 40 + (i * 37) % 560;
+      playerShots[i].y = 60 + (i * 53) % 400;
     }
 
     static Snapshot snap;
