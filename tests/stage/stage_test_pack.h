@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "shell/archive.h"
@@ -52,7 +53,8 @@ struct PackPicture {
 // Writes an archive holding the pictures and points packArchive at it.
 inline void usePack(const std::vector<PackPicture>& pictures) {
   static std::string path;
-  path = testing::TempDir() + "stage_test_pack.dat";
+  // One file per process: ctest runs the tests in parallel processes.
+  path = testing::TempDir() + "stage_test_pack_" + std::to_string(getpid()) + ".dat";
   std::vector<std::vector<uint8_t>> data;
   for (const PackPicture& p : pictures) {
     data.push_back(makeBmp(p.w, p.h, 0x40A0E0));
@@ -91,18 +93,13 @@ inline void useStagePack() {
            {"PS_SLASH.bmp", 40, 40},     {"PS_SBLOW1.bmp", 24, 24},   {"PS_SBLOW2.bmp", 24, 24}});
 }
 
-// Starts the headless library once per process and clears the call log.
+// Starts the headless library afresh (no images, no keys, clock at 0) with the
+// call log recording.
 inline void startHeadless(uint64_t seed = 1) {
-  static bool started = false;
-  if (!started) {
-    headless::Enable(seed);
-    InitLibrary();
-    SetScreenMode(640, 480, 32, 60);
-    started = true;
-  }
-  headless::SetRandomSeed(seed);
-  headless::ReleaseAllKeys();
-  headless::SetFrameHook(nullptr, nullptr);
+  headless::Enable(seed);
+  InitLibrary();
+  SetScreenMode(640, 480, 32, 60);
+  SetDrawTarget(-2);
   headless::EnableLog(true);
   headless::ClearLog();
 }
