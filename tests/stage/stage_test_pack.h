@@ -52,7 +52,14 @@ struct PackPicture {
 
 // Writes an archive holding the pictures and points packArchive at it.
 inline void usePack(const std::vector<PackPicture>& pictures) {
-  static std::string path;
+  // Removed again when the test process ends.
+  static struct PackFile {
+    std::string path;
+    ~PackFile() {
+      if (!path.empty()) std::remove(path.c_str());
+    }
+  } packFile;
+  std::string& path = packFile.path;
   // One file per process: ctest runs the tests in parallel processes.
   path = testing::TempDir() + "stage_test_pack_" + std::to_string(getpid()) + ".dat";
   std::vector<std::vector<uint8_t>> data;
