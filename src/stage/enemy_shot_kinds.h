@@ -81,6 +81,26 @@ inline void steerToward(EnemyShot* s, double tx, double ty, double step) {
 // nullptr when the pool is full. For kinds that place segments themselves.
 EnemyShot* claimFreeEnemyShot();
 
+// An owner as seen at one moment, for shots anchored to it: the pointers to its
+// position, its slot's generation (0 for a boss global) and where it was.
+// A routine that makes several anchored children in one frame reads itself
+// once and hands every child the same view, because an earlier child may
+// already have taken its slot.
+struct AnchorOwner {
+  double* x;
+  double* y;
+  uint32_t generation;
+  double lastX, lastY;
+};
+AnchorOwner anchorOwnerOf(double* ownerX, double* ownerY);
+// spawnAnchoredEnemyShot with an owner read beforehand.
+void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angle,
+                     double speed, int32_t counter, uint8_t kind, int* images);
+
+// Note for every kind routine: once a routine has freed its own record, any
+// shot it makes may land in that very record, so it reads what it still needs
+// of itself before making children and writes nothing to itself after.
+
 // The owner position an anchored shot follows. An owner that is a boss global
 // is read directly; an owner that is another shot is read while its slot still
 // holds that shot (alive or freed but not yet reused), otherwise the last
