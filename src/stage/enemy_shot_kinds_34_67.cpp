@@ -201,7 +201,7 @@ void updateBossOrbitParticle(EnemyShot* s) {
   s->angle += degrees(9);
   s->aux1 += degrees(9);
   double ownerX = 0.0, ownerY = 0.0;
-  readAnchor(s, &ownerX, &ownerY);
+  if (s->anchorX && s->anchorY) readAnchor(s, &ownerX, &ownerY);
   s->x = ownerX + 20.0 * std::cos(s->angle);
   s->y = ownerY + 20.0 * std::sin(s->angle);
   drawAddRot(s, weight, 1.0, s->aux1, cellOf(s->images, 0));
