@@ -47,7 +47,7 @@ int64_t difficultySpan(int64_t perLevel, int64_t constant) {
 void updateThunderBeam(EnemyShot* s) {
   int32_t age = ++s->counter;
   if (age < 0) return;
-  if (age == 6) s->kind = 0;
+  if (age >= 6) s->kind = 0;  // (a counter made at 6 or more never lingers)
   double ornamentY = bossParts[4].y;
   double originX = bossX;
   double originY = ornamentY + 75.0;
@@ -91,7 +91,7 @@ void updateIcePillar(EnemyShot* s) {
     }
     return;
   }
-  if (age == 100) s->kind = 0;
+  if (age >= 100) s->kind = 0;
   if (age <= 4) {
     s->y -= 48.0;
     const double cloudSpeeds[2] = {0.8, 0.6};
