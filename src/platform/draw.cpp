@@ -1,0 +1,500 @@
+// The software compositor: every draw lands in the 640 x 480 back buffer with
+// integer blend arithmetic, so a frame is the same bytes on every machine.
+// Geometry of scaled, rotated and quad draws is worked out per row in double
+// precision and then stepped across the row in 16.16 fixed point.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/internal.h"
+
+namespace plat {
+namespace {
+
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// One pixel of a draw: brightness, then the blend mode. s is 0xAARRGGBB.
+template <int Mode, bool Bright>
+struct Op {
+  uint32_t w, br, bg, bb;
+  inline void operator()(uint32_t* d, uint32_t s) const {
+    uint32_t a = s >> 24;
+    if (a == 0) return;
+    uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    if constexpr (Bright) {
+      r = div255(r * br);
+      g = div255(g * bg);
+      b = div255(b * bb);
+    }
+    if constexpr (Mode == 2) {
+      uint32_t f = div255(a * w);
+      if (f == 0) return;
+      if (f != 255) {
+        r = div255(r * f);
+        g = div255(g * f);
+        b = div255(b * f);
+      }
+      uint32_t dv = *d;
+      r += (dv >> 16) & 0xFF;
+      g += (dv >> 8) & 0xFF;
+      b += dv & 0xFF;
+      *d = (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+    } else {
+      if constexpr (Mode == 1) {
+        a = div255(a * w);
+        if (a == 0) return;
+      }
+      if (a == 255) {
+        *d = (r << 16) | (g << 8) | b;
+        return;
+      }
+      uint32_t dv = *d, ia = 255 - a;
+      r = div255(r * a + ((dv >> 16) & 0xFF) * ia);
+      g = div255(g * a + ((dv >> 8) & 0xFF) * ia);
+      b = div255(b * a + (dv & 0xFF) * ia);
+      *d = (r << 16) | (g << 8) | b;
+    }
+  }
+};
+
+// Calls f with the pixel operation of the current blend state; false when
+// the state draws nothing (alpha or additive with weight 0).
+template <class F>
+bool withOp(F&& f) {
+  const DrawState& st = S().draw;
+  const uint32_t w = static_cast<uint32_t>(st.blendWeight);
+  if (st.blendMode != 0 && w == 0) return false;
+  const uint32_t br = st.bright[0], bg = st.bright[1], bb = st.bright[2];
+  const bool bright = !(br == 255 && bg == 255 && bb == 255);
+  switch (st.blendMode * 2 + (bright ? 1 : 0)) {
+    case 0: f(Op<0, false>{w, br, bg, bb}); break;
+    case 1: f(Op<0, true>{w, br, bg, bb}); break;
+    case 2: f(Op<1, false>{w, br, bg, bb}); break;
+    case 3: f(Op<1, true>{w, br, bg, bb}); break;
+    case 4: f(Op<2, false>{w, br, bg, bb}); break;
+    default: f(Op<2, true>{w, br, bg, bb}); break;
+  }
+  return true;
+}
+
+bool plainCopyState() {
+  const DrawState& st = S().draw;
+  return st.blendMode == 0 && st.bright[0] == 255 && st.bright[1] == 255 && st.bright[2] == 255;
+}
+
+bool isOpaque(const Image& img) {
+  for (uint32_t p : img.px)
+    if ((p >> 24) != 255) return false;
+  return true;
+}
+
+// Unscaled, unrotated draw of the source rectangle (srcX, srcY, w, h) with its
+// top-left corner at (dstX, dstY); mirror flips it horizontally. Pixels outside
+// the image or the screen are skipped.
+void blit(const Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t srcY, int64_t w,
+          int64_t h, bool keyed, bool mirror) {
+  if (w <= 0 || h <= 0) return;
+  int64_t i0 = std::max<int64_t>(0, -dstX), i1 = std::min<int64_t>(w, kScreenW - dstX);
+  if (!mirror) {
+    i0 = std::max(i0, -srcX);
+    i1 = std::min(i1, img.w - srcX);
+  } else {
+    i0 = std::max(i0, srcX + w - img.w);
+    i1 = std::min(i1, srcX + w);
+  }
+  int64_t j0 = std::max<int64_t>({0, -dstY, -srcY});
+  int64_t j1 = std::min<int64_t>({h, kScreenH - dstY, img.h - srcY});
+  if (i0 >= i1 || j0 >= j1) return;
+  uint32_t* back = S().back;
+  const int n = static_cast<int>(i1 - i0);
+  if (!keyed && !mirror && plainCopyState() && isOpaque(img)) {
+    for (int64_t j = j0; j < j1; ++j) {
+      uint32_t* d = back + (dstY + j) * kScreenW + dstX + i0;
+      const uint32_t* s = img.px.data() + (srcY + j) * img.w + srcX + i0;
+      for (int i = 0; i < n; ++i) d[i] = s[i] & 0xFFFFFF;
+    }
+    return;
+  }
+  withOp([&](auto op) {
+    for (int64_t j = j0; j < j1; ++j) {
+      uint32_t* d = back + (dstY + j) * kScreenW + dstX + i0;
+      const uint32_t* row = img.px.data() + (srcY + j) * img.w;
+      if (!mirror) {
+        const uint32_t* s = row + srcX + i0;
+        for (int i = 0; i < n; ++i) {
+          uint32_t p = s[i];
+          if (keyed && (p & 0xFFFFFF) == 0) continue;
+          op(d + i, p);
+        }
+      } else {
+        const uint32_t* s = row + srcX + w - 1 - i0;
+        for (int i = 0; i < n; ++i) {
+          uint32_t p = *(s - i);
+          if (keyed && (p & 0xFFFFFF) == 0) continue;
+          op(d + i, p);
+        }
+      }
+    }
+  });
+}
+
+// An affine map from screen to image: u = au X + bu Y + cu, v likewise, with
+// (X, Y) the centre of a pixel. A pixel is drawn when (u, v) falls inside
+// [0, w) x [0, h) and, for a quad's triangles, on its side of the diagonal.
+struct Affine {
+  double au, bu, cu, av, bv, cv;
+};
+
+// e2(x, y) = ex (2x + 1) + ey (2y + 1) + ec2: twice the edge function at a
+// pixel centre, exact in integers. The triangle keeps e2 >= 0 when
+// positive, e2 < 0 otherwise, so two triangles on one diagonal never share a pixel.
+struct Diagonal {
+  bool on = false;
+  int64_t ex = 0, ey = 0, ec2 = 0;
+  bool positive = true;
+};
+
+constexpr double kBig = 1e9;
+
+// Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
+void narrow(double A, double B, double lo, double hi, int64_t& xmin, int64_t& xmax) {
+  if (A == 0.0) {
+    if (!(B >= lo && B < hi)) xmax = xmin - 1;
+    return;
+  }
+  double t1 = (lo - B) / A, t2 = (hi - B) / A;
+  t1 = std::clamp(t1, -kBig, kBig);
+  t2 = std::clamp(t2, -kBig, kBig);
+  if (A > 0) {
+    xmin = std::max(xmin, static_cast<int64_t>(std::ceil(t1)));
+    xmax = std::min(xmax, static_cast<int64_t>(std::ceil(t2)) - 1);
+  } else {
+    xmax = std::min(xmax, static_cast<int64_t>(std::floor(t1)));
+    xmin = std::max(xmin, static_cast<int64_t>(std::floor(t2)) + 1);
+  }
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// Narrows [xmin, xmax] to the side of the diagonal on row y.
+void narrowDiagonal(const Diagonal& dg, int y, int64_t& xmin, int64_t& xmax) {
+  // e2 = 2 ex x + K
+  const int64_t A = 2 * dg.ex, K = dg.ex + dg.ey * (2 * static_cast<int64_t>(y) + 1) + dg.ec2;
+  if (dg.positive) {  // A x + K >= 0
+    if (A == 0) {
+      if (K < 0) xmax = xmin - 1;
+    } else if (A > 0) {
+      xmin = std::max(xmin, -floorDiv(K, A));  // x >= ceil(-K / A)
+    } else {
+      xmax = std::min(xmax, floorDiv(K, -A));  // x <= floor(K / -A)
+    }
+  } else {  // A x + K < 0
+    if (A == 0) {
+      if (K >= 0) xmax = xmin - 1;
+    } else if (A > 0) {
+      xmax = std::min(xmax, -floorDiv(K, A) - 1);  // x < ceil(-K / A)
+    } else {
+      xmin = std::max(xmin, floorDiv(K, -A) + 1);  // x > floor(K / -A)
+    }
+  }
+}
+
+void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
+                bool bilinear, const Diagonal& dg) {
+  if (!std::isfinite(m.au) || !std::isfinite(m.bu) || !std::isfinite(m.cu) ||
+      !std::isfinite(m.av) || !std::isfinite(m.bv) || !std::isfinite(m.cv) ||
+      !std::isfinite(yLo) || !std::isfinite(yHi))
+    return;
+  const int y0 = static_cast<int>(std::clamp(std::floor(yLo) - 1, 0.0, double(kScreenH)));
+  const int y1 = static_cast<int>(std::clamp(std::ceil(yHi) + 1, 0.0, double(kScreenH)));
+  if (y0 >= y1) return;
+  if (bilinear && !img.padValid) img.buildPadded();
+  const int W = img.w, H = img.h, PW = W + 2;
+  const uint32_t* pad = keyed ? img.padKeyed.data() : img.padPlain.data();
+  uint32_t* back = S().back;
+  withOp([&](auto op) {
+    for (int y = y0; y < y1; ++y) {
+      const double Y = y + 0.5;
+      const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
+      const double bv = m.bv * Y + m.cv + m.av * 0.5;
+      int64_t xmin = 0, xmax = kScreenW - 1;
+      narrow(m.au, bu, 0.0, W, xmin, xmax);
+      narrow(m.av, bv, 0.0, H, xmin, xmax);
+      if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
+      if (xmin > xmax) continue;
+      int64_t U = std::llround((m.au * static_cast<double>(xmin) + bu) * 65536.0);
+      int64_t V = std::llround((m.av * static_cast<double>(xmin) + bv) * 65536.0);
+      const int64_t dU = std::llround(m.au * 65536.0), dV = std::llround(m.av * 65536.0);
+      uint32_t* d = back + y * kScreenW;
+      if (!bilinear) {
+        for (int64_t x = xmin; x <= xmax; ++x, U += dU, V += dV) {
+          const int64_t iu = std::clamp<int64_t>(U >> 16, 0, W - 1);
+          const int64_t iv = std::clamp<int64_t>(V >> 16, 0, H - 1);
+          const uint32_t p = img.px[iv * W + iu];
+          if (keyed && (p & 0xFFFFFF) == 0) continue;
+          op(d + x, p);
+        }
+      } else {
+        for (int64_t x = xmin; x <= xmax; ++x, U += dU, V += dV) {
+          // Sample between the four texels around (u - 0.5, v - 0.5).
+          const int64_t us = U - 32768, vs = V - 32768;
+          const int64_t iu = std::clamp<int64_t>(us >> 16, -1, W - 1);
+          const int64_t iv = std::clamp<int64_t>(vs >> 16, -1, H - 1);
+          const uint32_t fx = static_cast<uint32_t>(us >> 8) & 0xFF;
+          const uint32_t fy = static_cast<uint32_t>(vs >> 8) & 0xFF;
+          const uint32_t* p = pad + (iv + 1) * PW + (iu + 1);
+          const uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11,
+                         w00 = 256 - fx - fy + w11;
+          const uint32_t p00 = p[0], p10 = p[1], p01 = p[PW], p11 = p[PW + 1];
+          const uint32_t rb = (((p00 & 0xFF00FF) * w00 + (p10 & 0xFF00FF) * w10 +
+                                (p01 & 0xFF00FF) * w01 + (p11 & 0xFF00FF) * w11) >> 8) &
+                              0xFF00FF;
+          const uint32_t ag = (((p00 >> 8) & 0xFF00FF) * w00 + ((p10 >> 8) & 0xFF00FF) * w10 +
+                               ((p01 >> 8) & 0xFF00FF) * w01 + ((p11 >> 8) & 0xFF00FF) * w11) &
+                              0xFF00FF00;
+          op(d + x, rb | ag);
+        }
+      }
+    }
+  });
+}
+
+// One triangle of a quad: screen corners P0, P1, P2 carry image points Q0, Q1, Q2.
+void drawTriangle(Image& img, const int64_t P[3][2], const double Q[3][2], bool keyed,
+                  bool bilinear, const Diagonal& dg) {
+  const int64_t d1x = P[1][0] - P[0][0], d1y = P[1][1] - P[0][1];
+  const int64_t d2x = P[2][0] - P[0][0], d2y = P[2][1] - P[0][1];
+  const int64_t det = d1x * d2y - d1y * d2x;
+  if (det == 0) return;
+  const double id = 1.0 / static_cast<double>(det);
+  // alpha = (d2y dx - d2x dy) / det, beta = (-d1y dx + d1x dy) / det, d = X - P0
+  const double aX = d2y * id, aY = -d2x * id, bX = -d1y * id, bY = d1x * id;
+  const double aC = -(aX * P[0][0] + aY * P[0][1]), bC = -(bX * P[0][0] + bY * P[0][1]);
+  const double du1 = Q[1][0] - Q[0][0], du2 = Q[2][0] - Q[0][0];
+  const double dv1 = Q[1][1] - Q[0][1], dv2 = Q[2][1] - Q[0][1];
+  Affine m;
+  m.au = du1 * aX + du2 * bX;
+  m.bu = du1 * aY + du2 * bY;
+  m.cu = Q[0][0] + du1 * aC + du2 * bC;
+  m.av = dv1 * aX + dv2 * bX;
+  m.bv = dv1 * aY + dv2 * bY;
+  m.cv = Q[0][1] + dv1 * aC + dv2 * bC;
+  const double yLo = static_cast<double>(std::min({P[0][1], P[1][1], P[2][1]}));
+  const double yHi = static_cast<double>(std::max({P[0][1], P[1][1], P[2][1]}));
+  drawAffine(img, m, yLo, yHi, keyed, bilinear, dg);
+}
+
+void putPixel(uint32_t* back, int64_t x, int64_t y, uint32_t s, const auto& op) {
+  if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
+  op(back + y * kScreenW + x, s);
+}
+
+void fillRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t s, const auto& op) {
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, kScreenW);
+  y1 = std::min<int64_t>(y1, kScreenH);
+  uint32_t* back = S().back;
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x) op(back + y * kScreenW + x, s);
+}
+
+}  // namespace
+
+void ResetDrawState() { S().draw = DrawState{}; }
+
+}  // namespace plat
+
+using namespace plat;
+
+void ClearScreen() {
+  if (Logging()) Log("ClearScreen", {});
+  std::memset(S().back, 0, sizeof(S().back));
+}
+
+void SetBlendMode(int mode, int weight) {
+  DrawState& st = S().draw;
+  st.blendMode = (mode >= 0 && mode <= 2) ? mode : 0;
+  st.blendWeight = std::clamp(weight, 0, 255);
+}
+
+void SetDrawBrightness(int r, int g, int b) {
+  DrawState& st = S().draw;
+  st.bright[0] = std::clamp(r, 0, 255);
+  st.bright[1] = std::clamp(g, 0, 255);
+  st.bright[2] = std::clamp(b, 0, 255);
+}
+
+unsigned int ScreenColorFromRgb(int r, int g, int b) {
+  return (static_cast<unsigned>(std::clamp(r, 0, 255)) << 16) |
+         (static_cast<unsigned>(std::clamp(g, 0, 255)) << 8) |
+         static_cast<unsigned>(std::clamp(b, 0, 255));
+}
+
+int DrawGraphAt(int x, int y, GraphHandle h, int trans) {
+  if (Logging()) Log("DrawGraphAt", {double(x), double(y), double(h), double(trans)});
+  Image* img = GetImage(h);
+  if (!img) return -1;
+  blit(*img, x, y, 0, 0, img->w, img->h, trans != 0, false);
+  return 0;
+}
+
+int DrawGraphMirrored(int x, int y, GraphHandle h, int trans) {
+  if (Logging()) Log("DrawGraphMirrored", {double(x), double(y), double(h), double(trans)});
+  Image* img = GetImage(h);
+  if (!img) return -1;
+  blit(*img, x, y, 0, 0, img->w, img->h, trans != 0, true);
+  return 0;
+}
+
+int DrawGraphPart(int x, int y, int srcX, int srcY, int width, int height, GraphHandle h,
+                  int trans, int mirror) {
+  if (Logging())
+    Log("DrawGraphPart", {double(x), double(y), double(srcX), double(srcY), double(width),
+                          double(height), double(h), double(trans), double(mirror)});
+  Image* img = GetImage(h);
+  if (!img) return -1;
+  blit(*img, x, y, srcX, srcY, width, height, trans != 0, mirror != 0);
+  return 0;
+}
+
+int DrawGraphRotated(int cx, int cy, double scale, double angle, GraphHandle h, int trans,
+                     int mirror) {
+  if (Logging())
+    Log("DrawGraphRotated",
+        {double(cx), double(cy), scale, angle, double(h), double(trans), double(mirror)});
+  Image* img = GetImage(h);
+  if (!img) return -1;
+  // Below 1/4096 the image covers no pixel; NaN and infinity draw nothing.
+  if (!(scale >= 1.0 / 4096) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  if (scale == 1.0 && angle == 0.0) {
+    blit(*img, int64_t(cx) - img->w / 2, int64_t(cy) - img->h / 2, 0, 0, img->w, img->h,
+         trans != 0, mirror != 0);
+    return 0;
+  }
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double W = img->w, H = img->h;
+  // Screen to image: rotate back by the angle, undo the scale, move to the centre.
+  Affine m;
+  m.au = c / scale;
+  m.bu = s / scale;
+  m.cu = W / 2 - (c * cx + s * cy) / scale;
+  m.av = -s / scale;
+  m.bv = c / scale;
+  m.cv = H / 2 - (-s * cx + c * cy) / scale;
+  if (mirror) {
+    m.au = -m.au;
+    m.bu = -m.bu;
+    m.cu = W - m.cu;
+  }
+  const double hy = (std::fabs(s) * W + std::fabs(c) * H) / 2 * scale;
+  drawAffine(*img, m, cy - hy, cy + hy, trans != 0, S().draw.filter == 1, Diagonal{});
+  return 0;
+}
+
+int DrawGraphQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                  GraphHandle h, int trans) {
+  if (Logging())
+    Log("DrawGraphQuad", {double(x1), double(y1), double(x2), double(y2), double(x3),
+                          double(y3), double(x4), double(y4), double(h), double(trans)});
+  Image* img = GetImage(h);
+  if (!img) return -1;
+  const int64_t lim = 1 << 22;
+  for (int v : {x1, y1, x2, y2, x3, y3, x4, y4})
+    if (v < -lim || v > lim) return 0;
+  const double W = img->w, H = img->h;
+  // Two triangles on the diagonal from top-right to bottom-left.
+  const int64_t tl[2] = {x1, y1}, tr[2] = {x2, y2}, br[2] = {x3, y3}, bl[2] = {x4, y4};
+  Diagonal dg;
+  dg.on = true;
+  dg.ex = -(bl[1] - tr[1]);
+  dg.ey = bl[0] - tr[0];
+  dg.ec2 = 2 * (-(dg.ex * tr[0]) - dg.ey * tr[1]);
+  auto side = [&](const int64_t p[2]) {
+    return dg.ex * (2 * p[0]) + dg.ey * (2 * p[1]) + dg.ec2;
+  };
+  const bool filter = S().draw.filter == 1;
+  const int64_t sTL = side(tl), sBR = side(br);
+  if (sTL != 0) {
+    Diagonal d1 = dg;
+    d1.positive = sTL > 0;
+    const int64_t P[3][2] = {{tl[0], tl[1]}, {tr[0], tr[1]}, {bl[0], bl[1]}};
+    const double Q[3][2] = {{0, 0}, {W, 0}, {0, H}};
+    drawTriangle(*img, P, Q, trans != 0, filter, d1);
+  }
+  if (sBR != 0) {
+    Diagonal d2 = dg;
+    // On a convex quad the opposite side of the first triangle's.
+    d2.positive = sBR > 0;
+    const int64_t P[3][2] = {{br[0], br[1]}, {bl[0], bl[1]}, {tr[0], tr[1]}};
+    const double Q[3][2] = {{W, H}, {0, H}, {W, 0}};
+    drawTriangle(*img, P, Q, trans != 0, filter, d2);
+  }
+  return 0;
+}
+
+int DrawLineSegment(int x1, int y1, int x2, int y2, unsigned int colour) {
+  if (Logging())
+    Log("DrawLineSegment", {double(x1), double(y1), double(x2), double(y2), double(colour)});
+  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t n = std::max(adx, ady);
+  if (n == 0) return 0;  // the end point is never drawn
+  const uint32_t s = 0xFF000000u | (colour & 0xFFFFFF);
+  uint32_t* back = S().back;
+  const bool xMajor = adx >= ady;
+  const int64_t mStart = xMajor ? x1 : y1, mStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t mLimit = xMajor ? kScreenW : kScreenH;
+  const int64_t minorStart = xMajor ? y1 : x1, minorD = xMajor ? dy : dx;
+  const int64_t aMinor = minorD < 0 ? -minorD : minorD, minorStep = minorD < 0 ? -1 : 1;
+  // Steps i in [0, n) whose major coordinate lies on the screen.
+  int64_t i0, i1;
+  if (mStep > 0) {
+    i0 = std::max<int64_t>(0, -mStart);
+    i1 = std::min<int64_t>(n, mLimit - mStart);
+  } else {
+    i0 = std::max<int64_t>(0, mStart - (mLimit - 1));
+    i1 = std::min<int64_t>(n, mStart + 1);
+  }
+  withOp([&](auto op) {
+    for (int64_t i = i0; i < i1; ++i) {
+      const int64_t major = mStart + i * mStep;
+      const __int128 num = static_cast<__int128>(2 * i) * aMinor + n;
+      const int64_t off = static_cast<int64_t>(num / (2 * n));
+      const int64_t minor = minorStart + off * minorStep;
+      if (xMajor)
+        putPixel(back, major, minor, s, op);
+      else
+        putPixel(back, minor, major, s, op);
+    }
+  });
+  return 0;
+}
+
+int DrawRectangle(int x1, int y1, int x2, int y2, unsigned int colour, int filled) {
+  if (Logging())
+    Log("DrawRectangle",
+        {double(x1), double(y1), double(x2), double(y2), double(colour), double(filled)});
+  int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  if (l == r || t == b) return 0;
+  const uint32_t s = 0xFF000000u | (colour & 0xFFFFFF);
+  withOp([&](auto op) {
+    if (filled) {
+      fillRect(l, t, r, b, s, op);
+      return;
+    }
+    // Each pixel of the outline once, so blended outlines have even corners.
+    fillRect(l, t, r, t + 1, s, op);
+    if (b - 1 > t) fillRect(l, b - 1, r, b, s, op);
+    fillRect(l, t + 1, l + 1, b - 1, s, op);
+    if (r - 1 > l) fillRect(r - 1, t + 1, r, b - 1, s, op);
+  });
+  return 0;
+}

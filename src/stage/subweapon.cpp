@@ -1,0 +1,501 @@
+// The four sub-weapons and their shots in the shared player-shot pool.
+#include "stage/subweapon.h"
+
+#include <climits>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/archive.h"
+#include "shell/shell.h"
+#include "stage/boss.h"
+#include "stage/effects.h"
+#include "stage/hits.h"
+#include "stage/player_ship.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+int32_t truncInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+constexpr double deg(double d) { return d * kDegToRad; }
+
+// Use-count thresholds above which a plug-in reaches levels 2, 3, 4 and 5.
+constexpr int32_t kLevelThresholds[4][4] = {
+    {300, 700, 1600, 3500},
+    {100, 300, 700, 1500},
+    {40, 100, 220, 460},
+    {60, 200, 500, 1000},
+};
+
+// The level the formulas see: saved data may hold anything, and a level outside
+// 0..5 would give a zero divisor or a negative cooldown or count.
+int32_t usableLevel(int32_t plugin) {
+  if (plugin < 1 || plugin > 4) return 0;
+  const int32_t level = pluginLevels[plugin - 1];
+  return level < 0 ? 0 : level > 5 ? 5 : level;
+}
+
+void countUse(int32_t plugin) {
+  int32_t& count = pluginUseCounts[plugin - 1];
+  if (count < INT32_MAX) ++count;
+}
+
+PlayerShot* freeShot() {
+  for (PlayerShot& s : playerShots)
+    if (s.kind == 0) return &s;
+  return nullptr;
+}
+
+void spawnHitEffects(const PlayerShot& s) {
+  spawnHitSlash(s.x, s.y);
+  spawnHitSparks(s.x, s.y);
+  spawnHitWave(s.x, s.y);
+}
+
+bool outside(const PlayerShot& s, double left, double top, double right, double bottom) {
+  return s.y > bottom || s.y < top || s.x < left || s.x > right;
+}
+
+bool targetAlive(const PlayerShot& s) {
+  return s.targetAlive != nullptr && *s.targetAlive > 0;
+}
+
+void loadImages(const char* first, int* firstImage, const char* second = nullptr,
+                int* secondImage = nullptr) {
+  packArchive.reopen();
+  packArchive.loadGraph(first, firstImage);
+  if (second != nullptr) packArchive.loadGraph(second, secondImage);
+  packArchive.closeFile();
+}
+
+}  // namespace
+
+int32_t pluginCooldown(int32_t plugin, int32_t level) {
+  const int32_t l = level < 0 ? 0 : level > 5 ? 5 : level;
+  switch (plugin) {
+    case 1: return 12 / (l + 1);
+    case 2: return 30 - 3 * l;
+    case 3: return 500 - 30 * l;
+    case 4: return 200 - 20 * l;
+    default: return 0;
+  }
+}
+
+void growPluginLevel(int32_t plugin) {
+  if (plugin < 1 || plugin > 4) return;
+  const int32_t count = pluginUseCounts[plugin - 1];
+  for (int k = 0; k < 4; ++k)
+    if (count > kLevelThresholds[plugin - 1][k]) pluginLevels[plugin - 1] = k + 2;
+}
+
+void pickRandomTarget(double** x, double** y, int32_t** alive) {
+  int candidates[21];
+  int count = 0;
+  if (currentStage != 6) candidates[count++] = -1;
+  int parts = 0;
+  if (currentStage == 3) parts = 6;
+  else if (currentStage == 4) parts = 20;
+  else if (currentStage == 6) parts = 5;
+  for (int i = 0; i < parts; ++i)
+    if (bossParts[i].state != 0) candidates[count++] = i;
+  if (count == 0) candidates[count++] = -1;  // no live wing left: aim at the body
+  const int pick = candidates[GetRandom(count - 1)];
+  if (pick < 0) {
+    *x = &bossX;
+    *y = &bossY;
+    *alive = &bossAlive;
+  } else {
+    *x = &bossParts[pick].x;
+    *y = &bossParts[pick].y;
+    *alive = &bossParts[pick].state;
+  }
+}
+
+SubWeapon* createSubWeapon(int32_t plugin) {
+  switch (plugin) {
+    case 1: return new ShotPlugin();
+    case 2: return new ArrowPlugin();
+    case 3: return new SlashPlugin();
+    case 4: return new BlowPlugin();
+    default: return new EmptyPlugin();
+  }
+}
+
+// ---- no plug-in -----------------------------------------------------------------------
+
+void EmptyPlugin::load() { doNothing(); }
+void EmptyPlugin::fire(int32_t) {}
+void EmptyPlugin::updateShots(int8_t) {}
+void EmptyPlugin::getCooldown(int32_t*, int32_t* full) { *full = 0; }
+
+// ---- plug-in 1: a fan of four shots ----------------------------------------------------
+
+void ShotPlugin::load() {
+  loadImages("PS_SHOT2.bmp", &shotImage);
+  cooldown = 0;
+  growPluginLevel(1);
+}
+
+void ShotPlugin::fire(int32_t) {
+  if (cooldown != 0) {
+    --cooldown;
+    return;
+  }
+  if (isInputDown(Key::Z) == 0) return;
+  if (spendEnergy(1.8) != 0) return;
+  // Two shots 30 degrees either side of straight ahead, two 10 degrees either
+  // side of straight back. Cooldown and count follow each shot placed.
+  for (double offset : {-120.0, -60.0, 80.0, 100.0}) {
+    PlayerShot* s = freeShot();
+    if (s == nullptr) continue;
+    const double a = shipAimAngle + deg(offset);
+    s->kind = 2;
+    s->x = playerX;
+    s->y = playerY;
+    s->angle = a;
+    s->vx = 13 * std::cos(a);
+    s->vy = 13 * std::sin(a);
+    s->hitWidth = 5;
+    s->hitHeight = 5;
+    s->damage = 5;
+    s->canHit = 1;
+    s->energyGain = 1.0;
+    cooldown = pluginCooldown(1, usableLevel(1));
+    countUse(1);
+  }
+}
+
+void ShotPlugin::updateShots(int8_t playState) {
+  for (PlayerShot& s : playerShots) {
+    if (s.kind != 2) continue;
+    s.x += s.vx;
+    s.y += s.vy;
+    if (outside(s, -170, -170, 760, 600)) s.kind = 0;
+    if (hitTestBoss(&s) && playState == 0) {
+      s.kind = 0;
+      spawnHitEffects(s);
+    }
+    DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle + kHalfPi, shotImage, 0, 1);
+  }
+}
+
+void ShotPlugin::getCooldown(int32_t* current, int32_t* full) {
+  *current = cooldown;
+  *full = pluginCooldown(1, usableLevel(1));
+}
+
+// ---- plug-in 2: homing arrows ---------------------------------------------------------
+
+void ArrowPlugin::load() {
+  loadImages("PS_ARROW.bmp", &arrowImage, "PS_LASER.bmp", &laserImage);
+  cooldown = 0;
+  growPluginLevel(2);
+  arrowsPerFiring = usableLevel(2) >= 3 ? 3 : 2;
+}
+
+void ArrowPlugin::fire(int32_t) {
+  if (cooldown != 0) {
+    --cooldown;
+    return;
+  }
+  if (isInputDown(Key::Z) == 0) return;
+  if (spendEnergy(10.0) != 0) return;
+  for (int i = 0; i < arrowsPerFiring; ++i) {
+    PlayerShot* s = freeShot();
+    if (s == nullptr) continue;
+    s->kind = 3;
+    s->x = playerX;
+    s->y = playerY;
+    s->hitWidth = 5;
+    s->hitHeight = 10;
+    s->damage = 6;
+    s->energyGain = 2.0;
+    s->canHit = 1;
+    s->age = 0;
+    s->rehitDelay = 0;
+    // Within 30 degrees of straight ahead; speed in hundredths of a pixel.
+    const double a = shipAimAngle + deg(GetRandom(60) - 120);
+    s->angle = a;
+    s->vx = 500 * std::cos(a);
+    s->vy = 500 * std::sin(a);
+    pickRandomTarget(&s->targetX, &s->targetY, &s->targetAlive);
+  }
+  cooldown = pluginCooldown(2, usableLevel(2));
+  countUse(2);
+}
+
+void ArrowPlugin::spawnTrail(int32_t x, int32_t y, double angle) {
+  PlayerShot* s = freeShot();
+  if (s == nullptr) return;
+  s->kind = 6;
+  s->x = x;
+  s->y = y;
+  s->hitWidth = 5;
+  s->hitHeight = 10;
+  s->canHit = 0;
+  s->age = 20;
+  s->angle = angle;
+}
+
+void ArrowPlugin::updateShots(int8_t playState) {
+  for (PlayerShot& s : playerShots) {
+    if (s.kind == 6) {
+      s.age -= 2;
+      s.canHit = 0;
+      if (s.age < 8) s.kind = 0;
+      SetBlendMode(2, 50);
+      DrawGraphRotated(truncInt(s.x), truncInt(s.y), s.age * 0.05, s.angle, laserImage, 0, 0);
+    } else if (s.kind == 3) {
+      s.canHit = s.rehitDelay <= 0 ? 1 : 0;
+      if (s.rehitDelay > INT8_MIN) --s.rehitDelay;
+      if (outside(s, -70, -70, 660, 500)) s.kind = 0;
+      // Arrows pierce: a hit only delays the next one by three frames.
+      if (hitTestBoss(&s) && playState == 0) {
+        spawnHitEffects(s);
+        s.rehitDelay = 3;
+      }
+      ++s.age;
+      if (s.age < 10) {
+        s.vx += truncInt(100 * std::cos(s.angle));
+        s.vy += truncInt(100 * std::sin(s.angle));
+      } else if (s.age < 15) {
+        if (targetAlive(s)) {
+          s.angle = std::atan2(*s.targetY - s.y, *s.targetX - s.x);
+          s.vx *= 0.7;
+          s.vy *= 0.7;
+        }
+        s.vx += truncInt(50 * std::cos(s.angle));
+        s.vy += truncInt(50 * std::sin(s.angle));
+      } else {
+        if (s.age < 35 && targetAlive(s)) {
+          for (int step = 0; step < 2; ++step) {
+            const double c = std::sin(s.angle) * (*s.targetX - s.x) -
+                             std::cos(s.angle) * (*s.targetY - s.y);
+            s.angle += c < 0 ? deg(30) : deg(-30);
+          }
+        }
+        s.vx += truncInt(100 * std::cos(s.angle));
+        s.vy += truncInt(100 * std::sin(s.angle));
+      }
+      const int32_t ox = truncInt(s.x), oy = truncInt(s.y);
+      s.x += s.vx / 100;
+      s.y += s.vy / 100;
+      const double h = std::atan2(s.vx, -s.vy);
+      const int32_t nx = truncInt(s.x), ny = truncInt(s.y);
+      spawnTrail(nx + (ox - nx) / 2, ny + (oy - ny) / 2, h);
+      spawnTrail(nx, ny, h);
+      SetBlendMode(2, 250);
+      DrawGraphRotated(nx, ny, 1.0, h, arrowImage, 0, 0);
+    }
+  }
+  SetBlendMode(0, 0);
+}
+
+void ArrowPlugin::getCooldown(int32_t* current, int32_t* full) {
+  *current = cooldown;
+  *full = pluginCooldown(2, usableLevel(2));
+}
+
+// ---- plug-in 3: blades circling the ship -------------------------------------------------
+
+void SlashPlugin::load() {
+  loadImages("PS_SLASH.bmp", &bladeImage);
+  cooldown = 0;
+  growPluginLevel(3);
+  const int32_t level = usableLevel(3);
+  bladesPerFiring = level >= 5 ? 3 : level >= 3 ? 2 : 1;
+}
+
+void SlashPlugin::fire(int32_t) {
+  if (cooldown != 0) {
+    --cooldown;
+    return;
+  }
+  if (isInputDown(Key::Z) == 0) return;
+  if (spendEnergy(30.0) != 0) return;
+  const double spacing = bladesPerFiring == 2 ? 180.0 : 120.0;
+  for (int i = 0; i < bladesPerFiring; ++i) {
+    PlayerShot* s = freeShot();
+    if (s == nullptr) continue;
+    s->kind = 4;
+    s->angle = deg(i * spacing);
+    s->x = playerX + 75 * std::cos(s->angle);
+    s->y = playerY + 75 * std::sin(s->angle);
+    s->hitWidth = 42;
+    s->hitHeight = 42;
+    s->damage = 7;
+    s->energyGain = 0.0;
+    s->canHit = 1;
+    s->rehitDelay = 0;
+    s->age = 100 + 10 * usableLevel(3);
+  }
+  cooldown = pluginCooldown(3, usableLevel(3));
+  countUse(3);
+}
+
+void SlashPlugin::spawnAfterimage(int32_t x, int32_t y, double angle, int32_t life) {
+  PlayerShot* s = freeShot();
+  if (s == nullptr) return;
+  s->kind = 9;
+  s->x = x;
+  s->y = y;
+  s->hitWidth = 5;
+  s->hitHeight = 10;
+  s->canHit = 0;
+  s->angle = angle;
+  s->age = life < 85 ? life : 85;
+  // The fade step; at least 1 so that every afterimage runs out.
+  const int32_t step = s->age / 5;
+  s->vx = step > 0 ? step : 1;
+}
+
+void SlashPlugin::updateShots(int8_t playState) {
+  for (PlayerShot& s : playerShots) {
+    if (s.kind == 9) {
+      s.age -= truncInt(s.vx);
+      if (s.age < 0) s.kind = 0;
+      SetBlendMode(2, 3 * s.age);
+      DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle, bladeImage, 0, 0);
+    } else if (s.kind == 4) {
+      if (s.rehitDelay == 0) {
+        s.canHit = 1;
+      } else {
+        --s.rehitDelay;
+        s.canHit = 0;
+      }
+      // In its last 20 frames a blade only fades.
+      if (s.age > 20 && hitTestBoss(&s) && playState == 0) {
+        spawnHitEffects(s);
+        s.rehitDelay = 3;
+      }
+      --s.age;
+      if (s.age <= 0) s.kind = 0;
+      s.angle += deg(10);
+      s.x = playerX + 75 * std::cos(s.angle);
+      s.y = playerY + 75 * std::sin(s.angle);
+      if (s.age > 10) spawnAfterimage(truncInt(s.x), truncInt(s.y), s.angle, s.age);
+      SetBlendMode(2, 3 * s.age);
+      DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle + deg(135), bladeImage, 0,
+                       1);
+    }
+  }
+  SetBlendMode(0, 0);
+}
+
+void SlashPlugin::getCooldown(int32_t* current, int32_t* full) {
+  *current = cooldown;
+  *full = pluginCooldown(3, usableLevel(3));
+}
+
+// ---- plug-in 4: blows that burst out, then dash at targets -----------------------------
+
+void BlowPlugin::load() {
+  loadImages("PS_SBLOW1.bmp", &blowImage, "PS_SBLOW2.bmp", &afterimageImage);
+  cooldown = 0;
+  growPluginLevel(4);
+  blowsPerFiring = static_cast<uint8_t>(usableLevel(4) + 4);
+}
+
+void BlowPlugin::fire(int32_t) {
+  if (cooldown > 0) {
+    --cooldown;
+    return;
+  }
+  if (isInputDown(Key::Z) == 0) return;
+  if (spendEnergy(25.0) != 0) return;
+  const int n = blowsPerFiring > 0 ? blowsPerFiring : 1;
+  for (int i = 0; i < n; ++i) {
+    const int32_t delay = -2 * i;  // counts every blow, placed or not
+    PlayerShot* s = freeShot();
+    if (s == nullptr) continue;
+    // Evenly spaced in a ring, each turned by a random 0 to 20 degrees.
+    const int32_t a = GetRandom(20) + (360 * i) / n + 35;
+    s->kind = 5;
+    s->x = playerX;
+    s->y = playerY;
+    s->angle = a;
+    s->vx = 20 * cosTable[a % 360];
+    s->vy = 20 * sinTable[a % 360];
+    s->hitWidth = 20;
+    s->hitHeight = 20;
+    s->damage = 15;
+    s->canHit = 0;
+    s->age = delay;
+    s->energyGain = 2.0;
+  }
+  cooldown = pluginCooldown(4, usableLevel(4));
+  countUse(4);
+}
+
+void BlowPlugin::spawnAfterimage(int32_t x, int32_t y, double angle) {
+  PlayerShot* s = freeShot();
+  if (s == nullptr) return;
+  s->kind = 7;
+  s->x = x;
+  s->y = y;
+  s->hitWidth = 0;
+  s->hitHeight = 0;
+  s->canHit = 0;
+  s->age = 14;
+  s->angle = angle;
+}
+
+void BlowPlugin::updateShots(int8_t playState) {
+  for (PlayerShot& s : playerShots) {
+    if (s.kind == 5) {
+      s.x += s.vx;
+      s.y += s.vy;
+      ++s.age;
+      if (s.age < 20) {
+        s.vx *= 0.8;
+        s.vy *= 0.8;
+      }
+      if (s.age == 20) {
+        // The dash aims once, at where the target is now, and never re-aims.
+        pickRandomTarget(&s.targetX, &s.targetY, &s.targetAlive);
+        s.canHit = 1;
+        const double dx = *s.targetX - s.x, dy = *s.targetY - s.y;
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        if (distance > 0.0) {
+          s.vx = 25 * dx / distance;
+          s.vy = 25 * dy / distance;
+        } else {  // already on the target: dash straight up
+          s.vx = 0.0;
+          s.vy = -25.0;
+        }
+      }
+      if (s.age > 20) {
+        const double h = std::atan2(s.vx, -s.vy);
+        const int32_t ix = truncInt(s.vx), iy = truncInt(s.vy);
+        const int32_t x = truncInt(s.x), y = truncInt(s.y);
+        spawnAfterimage(x + 12 - 2 * (ix / 3), y + 12 - 2 * (iy / 3), h);
+        spawnAfterimage(x + 12 - ix / 3, y + 12 - iy / 3, h);
+      }
+      if (outside(s, -70, -70, 660, 500)) s.kind = 0;
+      if (hitTestBoss(&s) && playState == 0) {
+        spawnHitEffects(s);
+        s.kind = 0;
+      }
+      SetBlendMode(2, 255);
+      DrawGraphAt(truncInt(s.x), truncInt(s.y), blowImage, 0);
+      SetBlendMode(0, 0);
+    } else if (s.kind == 7) {
+      --s.age;
+      if (s.age <= 7) s.kind = 0;
+      SetBlendMode(2, 50);
+      DrawGraphRotated(truncInt(s.x), truncInt(s.y), s.age * 0.07, s.angle, afterimageImage, 0,
+                       0);
+      SetBlendMode(0, 0);
+    }
+  }
+}
+
+void BlowPlugin::getCooldown(int32_t* current, int32_t* full) {
+  *current = cooldown;
+  *full = pluginCooldown(4, usableLevel(4));
+}
