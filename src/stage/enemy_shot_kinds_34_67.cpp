@@ -376,9 +376,14 @@ void updateSplittingShot(EnemyShot* s) {
   if (outsideCommonBounds(s)) s->kind = 0;
   if (hitShot(s, 10, 10, 28, 0, 3)) s->kind = 0;
   if (age == 27) {
-    spawnEnemyShot(s->x, s->y, s->angle + degrees(3), 5.0, 0, 53, s->images);
-    spawnEnemyShot(s->x, s->y, s->angle - degrees(3), 5.0, 0, 53, s->images);
-    s->kind = 0;
+    // Once freed by its bounds or a hit, its first half may take this very
+    // slot: read everything first and leave a reused slot alone.
+    const EnemyShot self = *s;
+    spawnEnemyShot(self.x, self.y, self.angle + degrees(3), 5.0, 0, 53, self.images);
+    spawnEnemyShot(self.x, self.y, self.angle - degrees(3), 5.0, 0, 53, self.images);
+    if (s->generation == self.generation) s->kind = 0;
+    drawAddRot(&self, 255, 1.0, self.angle, cellOf(self.images, 0));
+    return;
   }
   drawAddRot(s, 255, 1.0, s->angle, cellOf(s->images, 0));
 }

@@ -167,6 +167,30 @@ TEST_F(PoolTest, ChildrenOfAVortexThatFreesItselfKeepItsLastPosition) {
   }
 }
 
+// A shot that frees itself (here past its bounds) and then makes children: the
+// first child takes its slot, yet every child gets the parent's own values.
+TEST_F(PoolTest, ChildrenOfAShotFreedInTheSameFrameGetItsValues) {
+  EnemyShot& lance = put(0, 53, 660.5, 240.0, 26);  // splits at age 27, just outside
+  lance.angle = kShotPi;
+  frame();
+  ASSERT_EQ(enemyShots[0].kind, 53);
+  ASSERT_EQ(enemyShots[1].kind, 53);
+  EXPECT_DOUBLE_EQ(enemyShots[0].angle, kShotPi + degrees(3));
+  EXPECT_DOUBLE_EQ(enemyShots[1].angle, kShotPi - degrees(3));
+  EXPECT_EQ(enemyShots[0].counter, 0);  // in the parent's slot: first runs next frame
+
+  SetUp();
+  EnemyShot& spiral = put(0, 11, 0.0, 0.0, 31);  // reaches radius 30 and is freed
+  spiral.angle = 0.5;
+  frame();
+  ASSERT_EQ(enemyShots[0].kind, 9);  // its trail took the slot
+  double angle = 0.5 + 270 * 0.125 * kShotDegree;
+  EXPECT_DOUBLE_EQ(enemyShots[0].x, bossX + 30 * std::cos(angle));
+  std::vector<headless::Call> d = draws(images[0]);
+  ASSERT_EQ(d.size(), 1u);  // the spiral's last frame, drawn where it was
+  EXPECT_EQ(d[0].args[0], std::trunc(bossX + 30 * std::cos(angle)) - 20);
+}
+
 TEST_F(PoolTest, BladesLetGoOfACarrierSlotTakenByAnotherShot) {
   put(0, 19, 300.0, 200.0, 0).vx = 2.0;
   frame();
