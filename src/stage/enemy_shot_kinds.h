@@ -104,7 +104,8 @@ void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angl
 // The owner position an anchored shot follows. An owner that is a boss global
 // is read directly; an owner that is another shot is read while its slot still
 // holds that shot (alive or freed but not yet reused), otherwise the last
-// position seen is kept.
+// position seen is kept. A shot made without anchors keeps that last position
+// too (the origin in a fresh slot) instead of reading through a null pointer.
 void readAnchor(EnemyShot* s, double* ownerX, double* ownerY);
 
 // ---- kinds 1 to 33 ----------------------------------------------------------------

@@ -106,6 +106,11 @@ void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angl
 }
 
 void readAnchor(EnemyShot* s, double* ownerX, double* ownerY) {
+  if (!s->anchorX || !s->anchorY) {  // made without an owner: stays where it was put
+    *ownerX = s->ownerLastX;
+    *ownerY = s->ownerLastY;
+    return;
+  }
   int slot = slotHolding(s->anchorX);
   if (slot < 0) {
     *ownerX = *s->anchorX;
