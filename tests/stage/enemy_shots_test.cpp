@@ -382,6 +382,26 @@ Rule counterRule(uint8_t kind) {
     case 26: return {0, 59};
     case 27: return {-100, 79};
     case 31: return {1, 9};
+    case 34: return {-20, 5};
+    case 35: return {1, 8};
+    case 36: return {-99, 99};
+    case 37: case 38: return {0, 39};
+    case 39: return {1, 14};
+    case 40: return {0, 149};
+    case 42: return {1, 19};
+    case 44: return {1, 499};
+    case 45: return {0, 100 * 5 + 149};  // 0: made while the boss is down, frozen
+    case 47: return {0, 100 * 5 + 139};
+    case 51: return {1, 19};
+    case 53: return {1, 26};
+    case 55: return {1, 6};
+    case 57: return {5, 650};
+    case 58: return {1, 14};
+    case 60: return {0, 49};
+    case 64: return {1, 300};
+    case 65: return {1, 24};
+    case 66: return {2, 19};
+    case 67: return {1, 200};
     default: return {INT32_MIN, INT32_MAX};
   }
 }
@@ -398,7 +418,7 @@ bool boundsOf(uint8_t kind, double b[4]) {
     case 6: return set4(-120, 740, -100, 580);
     case 19: case 26: return set4(-170, 760, -170, 600);
     case 21: case 54: return set4(-40, 680, -40, 520);
-    case 62: return set4(-50, 680, -50, 520);
+    case 61: case 62: return set4(-50, 680, -50, 520);
     case 32: return set4(-20, 640, -1e9, 500);
     default: return false;
   }
