@@ -19,13 +19,17 @@ HandleTable<Image>& Images() {
 Image* GetImage(int handle) { return Images().get(handle); }
 
 void Image::buildPadded() {
+  // The frame repeats the edge texels, so filtered edges stay as hard as the
+  // unfiltered ones and tiles placed side by side show no seams.
   const int pw = w + 2, ph = h + 2;
   padPlain.assign(static_cast<size_t>(pw) * ph, 0);
   padKeyed.assign(static_cast<size_t>(pw) * ph, 0);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = px[static_cast<size_t>(y) * w + x];
-      size_t i = static_cast<size_t>(y + 1) * pw + (x + 1);
+  for (int y = 0; y < ph; ++y) {
+    const int sy = std::clamp(y - 1, 0, h - 1);
+    for (int x = 0; x < pw; ++x) {
+      const int sx = std::clamp(x - 1, 0, w - 1);
+      uint32_t p = px[static_cast<size_t>(sy) * w + sx];
+      size_t i = static_cast<size_t>(y) * pw + x;
       padPlain[i] = p;
       padKeyed[i] = (p & 0xFFFFFF) == 0 ? 0 : p;
     }
@@ -35,9 +39,24 @@ void Image::buildPadded() {
 
 namespace {
 
+// The decoders make a picture of a cut-off JPEG (filling the rest grey) and
+// of a PNG that lacks its end chunk; a file that lost its end is refused here.
+bool endsWhole(const uint8_t* b, int size) {
+  // tag, followed by at least `after` bytes, within the last `within` bytes
+  auto tailHas = [&](const char* tag, int len, int after, int within) {
+    for (int i = std::max(0, size - within); i + len + after <= size; ++i)
+      if (std::memcmp(b + i, tag, len) == 0) return true;
+    return false;
+  };
+  if (size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return tailHas("\xFF\xD9", 2, 0, 64);
+  if (size >= 8 && std::memcmp(b, "\x89PNG", 4) == 0) return tailHas("IEND", 4, 4, 12 + 64);  // and its CRC
+  return true;
+}
+
 // Decodes BMP, PNG or JPEG bytes into 0xAARRGGBB pixels.
 bool decode(const void* data, int size, int& w, int& h, std::vector<uint32_t>& px) {
   if (!data || size <= 0) return false;
+  if (!endsWhole(static_cast<const uint8_t*>(data), size)) return false;
   static bool imgInit = false;
   if (!imgInit) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);

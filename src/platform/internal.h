@@ -18,8 +18,8 @@ constexpr int kScreenH = 480;
 struct Image {
   int w = 0, h = 0;
   std::vector<uint32_t> px;
-  // Copies with a one-pixel transparent frame, built on the first filtered
-  // draw: one as stored, one with the colour key made transparent.
+  // Copies with a one-pixel frame for the bilinear filter, built on the first
+  // filtered draw: one as stored, one with the colour key made transparent.
   std::vector<uint32_t> padPlain, padKeyed;
   bool padValid = false;
   void invalidate() {

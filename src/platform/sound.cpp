@@ -69,6 +69,8 @@ void SoundStartup(bool headless) {
     return;
   }
   m.subsystem = true;
+  // A cut-off WAV file is refused instead of played up to the cut.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     std::fprintf(stderr, "no audio: %s\n", Mix_GetError());

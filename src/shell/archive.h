@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 struct PackEntry {
@@ -15,11 +14,14 @@ struct PackEntry {
 
 class PackArchive {
  public:
-  // Reads the directory of the archive at path. Returns false (and leaves the
-  // directory empty) when the file is missing or damaged; `damaged` tells which.
-  bool readDirectory(const char* path, bool* damaged = nullptr);
+  // Reads the directory of the archive at path and closes the file. Returns false
+  // (and leaves the directory empty) when the file is missing or damaged;
+  // `damaged` tells which. A directory is damaged when the count or the table
+  // runs past the end of the file, a name lacks its NUL, or an entry's bytes
+  // reach past the end of the file.
+  bool readDirectory(const char* archivePath, bool* damaged = nullptr);
   // Opens the archive again for a bracket of loads; callers close it with closeFile().
-  // A failure shows the missing-archive message and ends the process.
+  // A failure shows the missing-archive message and ends the process with status 1.
   void reopen();
   void closeFile();
   // Index of the first entry with exactly this name, plus 1; 0 when absent.
@@ -29,14 +31,34 @@ class PackArchive {
   void loadGraph(const char* name, int* handle);
   void loadDividedGraphs(const char* name, int count, int xCount, int yCount, int cellW,
                          int cellH, int* handles);
+  // The entry's bytes with the scramble undone (empty when the read fails).
+  // Works inside a reopen/closeFile bracket.
+  std::vector<uint8_t> readEntry(uint32_t index);
 
-  std::string path = "pack.dat";
+  const char* path = "pack.dat";
   FILE* file = nullptr;
   uint32_t entryCount = 0;
   std::vector<PackEntry> entries;
+
+ private:
+  // Reads the entry and its companion; false when the name is not in the archive.
+  bool readWithCompanion(const char* name, std::vector<uint8_t>* data,
+                         std::vector<uint8_t>* alpha);
 };
 
+// Constant-initialised, so the executable's static initialiser may fill it
+// before any other dynamic initialisation runs.
 extern PackArchive packArchive;
+
+// Reads pack.dat from the working directory into packArchive; a missing or
+// damaged archive shows the missing-archive message and ends the process with
+// status 1. The executable calls this from a static initialiser, before WinMain.
+void initPackArchive();
 
 // The archive's own scramble of the first 1024 bytes of every entry (its own inverse).
 uint8_t packScrambleByte(uint8_t b);
+// Applies the scramble to the first min(size, 1024) bytes.
+void packScrambleEntry(uint8_t* data, size_t size);
+// Name of the alpha companion of name ("X.bmp" -> "X_a.bmp"); empty when the
+// companion would not fit a directory name (19 characters).
+void packCompanionName(const char* name, char* out20);

@@ -1,11 +1,14 @@
-// Scenes that are not built yet: each shows one black frame and returns, so the
-// main loop keeps the window alive until Esc or a close ends it.
+// Scenes that are not built yet: each shows one black frame, paced like every
+// scene's frames, and returns, so the main loop keeps the window alive until
+// Esc or a close ends it without keeping a core busy.
 #include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace {
 void blankFrame() {
+  static FrameLimiter limiter;
   ClearScreen();
+  limiter.waitFrame();
   PresentBackBuffer();
 }
 }  // namespace

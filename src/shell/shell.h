@@ -63,6 +63,15 @@ void onGraphicsRestored();
 char* readLine(char* buffer, int size, FILE* file);
 // Opens a game-relative text file (Windows separators allowed) for reading.
 FILE* openGameFile(const char* gamePath, const char* mode);
+// Parses the sixteen masks of key.conf from text: decimal integers separated by
+// white space, saturated to the int32 range; the first thing that is not a
+// number ends the list and leaves the masks after it at 0.
+void parseKeyConf(const char* text, int32_t masks[16]);
+// Loads lines first..last (counted from 1) of the sound list into
+// handles[0..last - first] and sets each loaded handle to seVolume. Every
+// handle starts at 0; a line the list does not have (or a missing list) leaves
+// its handle 0.
+void loadSoundList(int first, int last, int* handles);
 
 // Scene functions (the scene table of runScene).
 void titleScene();
@@ -77,6 +86,19 @@ void recordsScene();
 void courseResultScene();
 void shipSettingsScene();
 void keywordScene();
+
+// One row of the scene table: a plain scene, a versus battle with its two
+// flags, or nothing (scene numbers 1, 7 and those outside 0..16).
+struct SceneTableEntry {
+  void (*scene)() = nullptr;
+  void (*versus)(bool player1IsComputer, bool player2IsComputer) = nullptr;
+  bool player1IsComputer = false;
+  bool player2IsComputer = false;
+};
+SceneTableEntry sceneTableEntry(int32_t scene);
+
+// Fills sinTable and cosTable with the game's shortened pi.
+void fillTrigTables();
 
 // Starts music entry i of the list, looping, at the saved volume.
 void playMusicEntry(int entry);

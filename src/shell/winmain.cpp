@@ -1,3 +1,196 @@
-#include "shell/shell.h"
+// Start-up, the main loop and the scene dispatcher, and the configuration files.
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
 
-int WinMain(void*, void*, char*, int) { return 0; }
+#include "platform/platform.h"
+#include "shell/save_file.h"
+#include "shell/shell.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+constexpr const char* kLibraryFailedMessage = "DirectXの初期化に失敗しました";
+constexpr const char* kMissingKeyConfMessage = "key.confが存在しません";
+constexpr int kLineBufferSize = 260;
+
+void readKeyConf(FILE* file) {
+  // key.conf is a short text; anything beyond its first few kilobytes is not needed.
+  char text[4096];
+  size_t n = std::fread(text, 1, sizeof text - 1, file);
+  text[n] = '\0';
+  parseKeyConf(text, padButtonMasks);
+}
+
+void readMusicList() {
+  FILE* file = openGameFile(".\\music\\music.txt", "r");
+  if (!file) return;
+  for (auto& entry : musicFileNames) readLine(entry, kLineBufferSize, file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+void fillTrigTables() {
+  for (int i = 0; i < 360; ++i) {
+    double angle = i * kPi / 180.0;
+    sinTable[i] = float(std::sin(angle));
+    cosTable[i] = float(std::cos(angle));
+  }
+}
+
+namespace {
+
+// Cuts the buffer at its first line feed. Lists written on Windows end their
+// lines with CR LF; the CR goes too, as text-mode reading there would drop it.
+void cutLine(char* buffer, int size) {
+  for (int i = 0; i < size; ++i) {
+    if (buffer[i] == '\0') break;
+    if (buffer[i] == '\n') {
+      if (i > 0 && buffer[i - 1] == '\r') buffer[i - 1] = '\0';
+      buffer[i] = '\0';
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void parseKeyConf(const char* text, int32_t masks[16]) {
+  const char* p = text;
+  for (int i = 0; i < 16; ++i) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+    bool negative = false;
+    const char* q = p;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return;
+    int64_t value = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      if (value <= INT32_MAX) value = value * 10 + (*q - '0');
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    masks[i] = int32_t(value);
+    p = q;
+  }
+}
+
+char* readLine(char* buffer, int size, FILE* file) {
+  if (size <= 0) return buffer;
+  std::fgets(buffer, size, file);
+  cutLine(buffer, size);
+  return buffer;
+}
+
+FILE* openGameFile(const char* gamePath, const char* mode) {
+  return std::fopen(HostPath(gamePath).c_str(), mode);
+}
+
+void loadSoundList(int first, int last, int* handles) {
+  for (int line = first; line <= last; ++line) handles[line - first] = 0;
+  FILE* file = openGameFile(".\\sound\\sound.txt", "r");
+  if (!file) return;
+  for (int line = 1; line <= last; ++line) {
+    char buffer[kLineBufferSize] = {};
+    if (!std::fgets(buffer, kLineBufferSize, file)) break;  // the list ends here
+    cutLine(buffer, kLineBufferSize);
+    if (line >= first) handles[line - first] = LoadSoundFile(buffer);
+  }
+  std::fclose(file);
+  for (int line = first; line <= last; ++line) {
+    if (handles[line - first] > 0) SetSoundHandleVolume(int(seVolume), handles[line - first]);
+  }
+}
+
+void playMusicEntry(int entry) {
+  if (entry < 0 || entry >= 10) return;
+  PlayMusicFile(musicFileNames[entry], 3);
+  SetMusicVolume(int(bgmVolume * 255u / 10000u));
+}
+
+void onGraphicsRestored() { quitRequested = 1; }
+
+SceneTableEntry sceneTableEntry(int32_t scene) {
+  SceneTableEntry e;
+  switch (scene) {
+    case 0: e.scene = titleScene; break;
+    case 2: e.scene = stageScene; break;
+    case 3: e.scene = stageResultScene; break;
+    case 4: e.scene = gameOverScene; break;
+    case 5: e.scene = logoScene; break;
+    case 6: e.scene = versusMenuScene; break;
+    case 8: e.scene = optionsScene; break;
+    case 9: e.versus = versusBattleScene; e.player2IsComputer = true; break;
+    case 10: e.versus = versusBattleScene; e.player1IsComputer = true; break;
+    case 11: e.versus = versusBattleScene; break;
+    case 12:
+      e.versus = versusBattleScene;
+      e.player1IsComputer = e.player2IsComputer = true;
+      break;
+    case 13: e.scene = recordsScene; break;
+    case 14: e.scene = courseResultScene; break;
+    case 15: e.scene = shipSettingsScene; break;
+    case 16: e.scene = keywordScene; break;
+    default: break;  // 1, 7 and numbers outside the table have no scene
+  }
+  return e;
+}
+
+void runScene() {
+  SceneTableEntry e = sceneTableEntry(currentScene);
+  if (e.scene) e.scene();
+  if (e.versus) e.versus(e.player1IsComputer, e.player2IsComputer);
+}
+
+int WinMain(void*, void*, char*, int) {
+  SetWindowTitle("QAV2 -the 2nd paltrune-");
+  if (InitLibrary() == -1) {
+    MessageBoxA(GetMainWindow(), kLibraryFailedMessage, nullptr, kMessageIconError);
+    return -1;
+  }
+  SetGraphRestoreHandler(onGraphicsRestored);
+  SetDrawFilter(1);
+  SetScreenMode(640, 480, 32, -1);
+  resetStageState();
+
+  SaveFile save;
+  bool saveFailed = false;
+  if (save.open()) {
+    readSavedState(save);
+    save.close();
+  } else {
+    // The message is shown; the run ends before the first scene.
+    quitRequested = 1;
+    saveFailed = true;
+  }
+
+  padCount = GetPadCount();
+
+  FILE* keyConf = openGameFile("key.conf", "r");
+  if (!keyConf) {
+    MessageBoxA(GetMainWindow(), kMissingKeyConfMessage, nullptr, kMessageIconError);
+    EndLibrary();
+    save.close();
+    return -1;
+  }
+  readKeyConf(keyConf);
+  std::fclose(keyConf);
+
+  readMusicList();
+  fillTrigTables();
+  SetDrawTarget(-2);
+
+  while (ProcessWindowMessages() == 0) {
+    if (IsKeyDown(Key::Esc) || quitRequested) break;
+    ClearScreen();
+    runScene();
+  }
+
+  EndLibrary();
+  save.close();
+  // A run cut short by an unusable save file is a failure, not a normal end.
+  return saveFailed ? 1 : 0;
+}

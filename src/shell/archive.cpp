@@ -1,0 +1,171 @@
+#include "shell/archive.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+constinit PackArchive packArchive;
+
+namespace {
+
+constexpr const char* kMissingArchiveMessage = "データファイルが存在しません";
+constexpr const char* kMissingEntryMessage = "指定の名前のファイルが存在しません";
+constexpr size_t kScrambledBytes = 1024;
+constexpr uint64_t kDirectoryEntryBytes = 28;
+
+uint32_t readLe32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Size of an open file, or -1.
+long long fileSize(FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  long long size = std::ftell(f);
+  if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+[[noreturn]] void failArchive(void* owner) {
+  MessageBoxA(owner, kMissingArchiveMessage, nullptr, kMessageIconError);
+  std::exit(1);
+}
+
+}  // namespace
+
+uint8_t packScrambleByte(uint8_t b) {
+  // Flipping a fixed bit pattern: applying it twice gives the byte back, and
+  // no byte is left as it was.
+  return uint8_t(b ^ 0xB7);
+}
+
+void packScrambleEntry(uint8_t* data, size_t size) {
+  size_t n = size < kScrambledBytes ? size : kScrambledBytes;
+  for (size_t i = 0; i < n; ++i) data[i] = packScrambleByte(data[i]);
+}
+
+void packCompanionName(const char* name, char* out20) {
+  out20[0] = '\0';
+  std::string base(name);
+  std::string ext;
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos) {
+    ext = base.substr(dot);
+    base.resize(dot);
+  }
+  std::string companion = base + "_a" + ext;
+  if (companion.size() > 19) return;  // no directory name can hold it
+  std::memcpy(out20, companion.c_str(), companion.size() + 1);
+}
+
+bool PackArchive::readDirectory(const char* archivePath, bool* damaged) {
+  if (damaged) *damaged = false;
+  entries.clear();
+  entryCount = 0;
+  FILE* f = std::fopen(archivePath, "rb");
+  if (!f) return false;
+  bool ok = false;
+  long long size = fileSize(f);
+  uint8_t countBytes[4];
+  if (size >= 4 && std::fread(countBytes, 1, 4, f) == 4) {
+    uint64_t count = readLe32(countBytes);
+    if (4 + count * kDirectoryEntryBytes <= uint64_t(size)) {
+      std::vector<PackEntry> table(count);
+      ok = true;
+      for (uint64_t i = 0; i < count && ok; ++i) {
+        uint8_t raw[28];
+        if (std::fread(raw, 1, 28, f) != 28) {
+          ok = false;
+          break;
+        }
+        PackEntry& e = table[i];
+        std::memcpy(e.name, raw, 20);
+        e.size = readLe32(raw + 20);
+        e.offset = readLe32(raw + 24);
+        ok = std::memchr(e.name, '\0', 20) != nullptr &&
+             uint64_t(e.offset) + e.size <= uint64_t(size);
+      }
+      if (ok) {
+        entries = std::move(table);
+        entryCount = uint32_t(count);
+      }
+    }
+  }
+  std::fclose(f);
+  if (!ok && damaged) *damaged = true;
+  return ok;
+}
+
+void initPackArchive() {
+  if (!packArchive.readDirectory(packArchive.path)) failArchive(nullptr);
+}
+
+void PackArchive::reopen() {
+  closeFile();
+  file = std::fopen(path, "rb");
+  if (!file) failArchive(GetMainWindow());
+}
+
+void PackArchive::closeFile() {
+  if (file) std::fclose(file);
+  file = nullptr;
+}
+
+uint32_t PackArchive::find(const char* name) const {
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    if (std::strcmp(entries[i].name, name) == 0) return i + 1;
+  }
+  return 0;
+}
+
+std::vector<uint8_t> PackArchive::readEntry(uint32_t index) {
+  std::vector<uint8_t> data;
+  if (!file || index >= entryCount) return data;
+  const PackEntry& e = entries[index];
+  data.resize(e.size);
+  // A file that changed since the directory was read gives a short read: what
+  // is missing stays zero and the library then refuses the image.
+  if (std::fseek(file, long(e.offset), SEEK_SET) == 0 && e.size > 0) {
+    size_t got = std::fread(data.data(), 1, e.size, file);
+    (void)got;
+  }
+  packScrambleEntry(data.data(), data.size());
+  return data;
+}
+
+bool PackArchive::readWithCompanion(const char* name, std::vector<uint8_t>* data,
+                                    std::vector<uint8_t>* alpha) {
+  uint32_t index = find(name);
+  if (index == 0) return false;
+  *data = readEntry(index - 1);
+  char companion[20];
+  packCompanionName(name, companion);
+  uint32_t alphaIndex = companion[0] ? find(companion) : 0;
+  if (alphaIndex != 0) *alpha = readEntry(alphaIndex - 1);
+  return true;
+}
+
+void PackArchive::loadGraph(const char* name, int* handle) {
+  std::vector<uint8_t> data, alpha;
+  if (!readWithCompanion(name, &data, &alpha)) {
+    *handle = 0;
+    MessageBoxA(GetMainWindow(), kMissingEntryMessage, nullptr, kMessageIconNone);
+    std::exit(1);
+  }
+  *handle = LoadGraphFromMemory(data.data(), int(data.size()),
+                                alpha.empty() ? nullptr : alpha.data(), int(alpha.size()), 1, 0);
+}
+
+void PackArchive::loadDividedGraphs(const char* name, int count, int xCount, int yCount,
+                                    int cellW, int cellH, int* handles) {
+  std::vector<uint8_t> data, alpha;
+  if (!readWithCompanion(name, &data, &alpha)) {
+    handles[0] = 0;
+    MessageBoxA(GetMainWindow(), kMissingEntryMessage, nullptr, kMessageIconNone);
+    std::exit(1);
+  }
+  LoadDividedGraphsFromMemory(data.data(), int(data.size()), count, xCount, yCount, cellW,
+                              cellH, handles, 1, 0, alpha.empty() ? nullptr : alpha.data(),
+                              int(alpha.size()));
+}

@@ -1,0 +1,71 @@
+// save.dat: 45 masked little-endian words, the last the XOR of the others.
+// The words are kept in memory while the file is open; a close after a write
+// replaces the file as a whole (temporary file, flushed, renamed over it), so
+// save.dat is never left half-written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Word numbers of the saved state (byte offset = 4 x word).
+namespace SaveWord {
+constexpr int FillerFirst = 0, FillerCount = 10;
+constexpr int BestMaxCombo = 10, BestBonus = 11, BestHitRate = 12, BestScore = 13,
+              BestStageTotal = 14, BestCourseTotal = 15, UnlockFlags = 16,
+              BestGradesLow = 17, BestGradesHigh = 18, DifficultySetting = 19,
+              BgmVolume = 20, SeVolume = 21, PluginLevels = 22, PluginUseCounts = 33,
+              Check = 44;
+constexpr int Count = 45;
+}  // namespace SaveWord
+
+constexpr int kSaveFileBytes = 4 * SaveWord::Count;
+
+// Name of every word of the map, for tools and messages ("pluginLevels[3]").
+std::string saveWordName(int word);
+
+// The fixed scramble of one word (its own inverse).
+uint32_t saveMaskWord(uint32_t value);
+// The 180 bytes of a file holding these unmasked words, with word 44 replaced
+// by the check word of words 0..43.
+void encodeSaveWords(const uint32_t words[SaveWord::Count], uint8_t out[kSaveFileBytes]);
+// Unmasks the 180 bytes; true when the check word holds.
+bool decodeSaveWords(const uint8_t in[kSaveFileBytes], uint32_t words[SaveWord::Count]);
+// Writes the bytes to path through a temporary file in the same folder that is
+// flushed and renamed over path. False when any step fails (path untouched).
+bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size);
+
+class SaveFile {
+ public:
+  SaveFile() = default;
+  explicit SaveFile(const char* filePath) : path(filePath) {}
+  ~SaveFile() { close(); }
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Opens and checks the file; true when open and valid. A failure shows its
+  // message and leaves the object closed.
+  bool open();
+  bool verify();
+  void readWord(int* value, int byteOffset);
+  void readWords(int* values, int count, int byteOffset);
+  void writeWord(int value, int byteOffset);
+  void writeWords(const int* values, int count, int byteOffset);
+  void writeFiller();
+  void writeCheckWord();
+  // After a write: filler and check word, then the whole file is replaced.
+  void close();
+
+  std::string path = "save.dat";
+  uint8_t isOpen = 0;
+  uint8_t dirty = 0;
+  uint32_t words[SaveWord::Count] = {};  // unmasked, while open
+
+ private:
+  bool wordRange(int count, int byteOffset, int* first) const;
+};
+
+// Start-up's read of words 10..43 into the saved-state globals, then the clamp.
+void readSavedState(SaveFile& file);
+// Brings the saved-state globals into what the game can use: difficulty 2..5,
+// volumes 0..10000, plug-in levels 0..5.
+void clampSavedState();

@@ -1,0 +1,176 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/fixture.h"
+
+namespace {
+
+using Images = Headless;
+using testimg::Format;
+
+TEST_F(Images, DecodesBmpPngAndJpeg) {
+  // 16 x 16 in quadrants, so JPEG's blocks keep the colours near their centres.
+  const uint32_t quad[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  std::vector<uint32_t> px(256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) px[y * 16 + x] = quad[(y / 8) * 2 + x / 8];
+  struct Case { Format format; int tolerance; } cases[] = {
+      {Format::Bmp24, 0}, {Format::Bmp32, 0}, {Format::Png, 0}, {Format::Jpeg, 40}};
+  for (const auto& c : cases) {
+    auto bytes = testimg::Encode(16, 16, px, c.format);
+    ASSERT_FALSE(bytes.empty());
+    GraphHandle h = FromBytes(bytes);
+    ASSERT_GT(h, 0) << int(c.format);
+    int w = 0, hh = 0;
+    EXPECT_EQ(GetGraphDimensions(h, &w, &hh), 0);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(hh, 16);
+    Fill(0x123456);
+    DrawGraphAt(0, 0, h, 0);
+    for (int q = 0; q < 4; ++q) {
+      uint32_t got = headless::Pixel(4 + 8 * (q % 2), 4 + 8 * (q / 2)), want = quad[q] & 0xFFFFFF;
+      for (int shift : {0, 8, 16}) {
+        int d = int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF);
+        EXPECT_LE(std::abs(d), c.tolerance) << int(c.format) << " quadrant " << q;
+      }
+    }
+  }
+  // A PNG's own alpha channel is kept.
+  GraphHandle a = FromBytes(testimg::Encode(1, 1, {0x00FFFFFF}, Format::Png));
+  Fill(0);
+  DrawGraphAt(0, 0, a, 0);
+  EXPECT_EQ(headless::Pixel(0, 0), 0u);
+}
+
+TEST_F(Images, DamagedImagesGiveMinusOne) {
+  std::mt19937 rng(5);
+  std::vector<uint32_t> px(256);
+  for (int i = 0; i < 256; ++i) px[i] = 0xFF000000u | (i * 0x010203u);
+  for (Format f : {Format::Bmp24, Format::Bmp32, Format::Png, Format::Jpeg}) {
+    auto good = testimg::Encode(16, 16, px, f);
+    ASSERT_GT(good.size(), 100u);
+    std::vector<std::vector<uint8_t>> bad;
+    for (size_t cut : {good.size() - 1, good.size() * 3 / 4, good.size() / 2, size_t(20)})
+      bad.emplace_back(good.begin(), good.begin() + cut);
+    std::vector<uint8_t> noise(good.size());
+    for (auto& b : noise) b = static_cast<uint8_t>(rng());
+    bad.push_back(noise);
+    for (const auto& b : bad) {
+      EXPECT_EQ(FromBytes(b), -1) << int(f) << " size " << b.size();
+      int handles[4] = {7, 7, 7, 7};
+      EXPECT_EQ(LoadDividedGraphsFromMemory(b.data(), int(b.size()), 4, 2, 2, 8, 8, handles, 1,
+                                            0, nullptr, 0),
+                -1);
+      EXPECT_EQ(handles[3], -1);
+    }
+    // The right signature with garbage after it: whatever a decoder makes of
+    // it, nothing crashes or reads out of bounds.
+    std::vector<uint8_t> scrambled = good;
+    for (size_t i = 8; i < scrambled.size(); ++i) scrambled[i] = static_cast<uint8_t>(rng());
+    GraphHandle h = FromBytes(scrambled);
+    if (h != -1) {
+      DrawGraphRotated(100, 100, 2.0, 0.5, h, 1, 0);
+    }
+  }
+  EXPECT_EQ(LoadGraphFromMemory(nullptr, 0, nullptr, 0, 1, 0), -1);
+  uint8_t one = 0;
+  EXPECT_EQ(LoadGraphFromMemory(&one, 0, nullptr, 0, 1, 0), -1);
+  int handles[3] = {5, 5, 5};
+  EXPECT_EQ(LoadDividedGraphsFromMemory(&one, 1, 3, 3, 1, 4, 4, handles, 1, 0, nullptr, 0), -1);
+  for (int h : handles) EXPECT_EQ(h, -1);
+}
+
+TEST_F(Images, DividedCellsRowByRow) {
+  // A 12 x 8 sheet of 4 x 4 cells: 3 across, 2 down, each a colour of its own.
+  std::vector<uint32_t> px(12 * 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) px[y * 12 + x] = 0xFF000000u | ((y / 4) * 3 + x / 4 + 1);
+  auto bytes = testimg::Encode(12, 8, px, Format::Png);
+  int h[8];
+  // A grid of 3 x 3 claims a third row that the sheet does not have.
+  ASSERT_EQ(LoadDividedGraphsFromMemory(bytes.data(), int(bytes.size()), 8, 3, 3, 4, 4, h, 1, 0,
+                                        nullptr, 0),
+            0);
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_GT(h[i], 0) << i;
+    int w = 0, hh = 0;
+    GetGraphDimensions(h[i], &w, &hh);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(hh, 4);
+    DrawGraphAt(0, 0, h[i], 0);
+    EXPECT_EQ(headless::Pixel(3, 3), uint32_t(i + 1)) << i;
+  }
+  EXPECT_EQ(h[6], -1);
+  EXPECT_EQ(h[7], -1);
+  // A grid smaller than the sheet: count beyond the grid gives -1.
+  int g[3];
+  ASSERT_EQ(LoadDividedGraphsFromMemory(bytes.data(), int(bytes.size()), 3, 2, 1, 4, 4, g, 1, 0,
+                                        nullptr, 0),
+            0);
+  EXPECT_GT(g[0], 0);
+  EXPECT_GT(g[1], 0);
+  EXPECT_EQ(g[2], -1);
+  // Releasing one cell leaves its siblings.
+  EXPECT_EQ(ReleaseGraph(h[1]), 0);
+  EXPECT_EQ(DrawGraphAt(0, 0, h[1], 0), -1);
+  EXPECT_EQ(DrawGraphAt(0, 0, h[2], 0), 0);
+  EXPECT_EQ(headless::Pixel(0, 0), 3u);
+}
+
+TEST_F(Images, InvalidAndReleasedHandlesAreHarmless) {
+  GraphHandle h = Solid(2, 2, 0xFFFFFFFF);
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(ReleaseGraph(h), 0);
+  EXPECT_EQ(ReleaseGraph(h), -1);
+  GraphHandle later = Solid(3, 3, 0xFFFFFFFF);  // may take the released slot
+  ASSERT_GT(later, 0);
+  EXPECT_NE(later, h);
+  Fill(0);
+  for (GraphHandle bad : {0, -1, h, 123456789, -77}) {
+    int w = 11, hh = 12;
+    EXPECT_EQ(GetGraphDimensions(bad, &w, &hh), -1);
+    EXPECT_EQ(w, 11);
+    EXPECT_EQ(hh, 12);
+    EXPECT_EQ(DrawGraphAt(0, 0, bad, 0), -1);
+    EXPECT_EQ(DrawGraphMirrored(0, 0, bad, 0), -1);
+    EXPECT_EQ(DrawGraphRotated(5, 5, 1.0, 0.2, bad, 0, 0), -1);
+    EXPECT_EQ(DrawGraphQuad(0, 0, 9, 0, 9, 9, 0, 9, bad, 0), -1);
+    EXPECT_EQ(DrawGraphPart(0, 0, 0, 0, 2, 2, bad, 0, 0), -1);
+    EXPECT_EQ(CopyScreenToGraph(0, 0, 5, 5, bad, 0), -1);
+    EXPECT_EQ(ReleaseGraph(bad), -1);
+  }
+  EXPECT_EQ(Count(0), 640 * 480);
+  ReleaseAllGraphs();
+  EXPECT_EQ(DrawGraphAt(0, 0, later, 0), -1);
+  EXPECT_EQ(CreateBlankGraph(0, 5), -1);
+}
+
+TEST_F(Images, LoadsAFileByItsGamePath) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("qav2_img_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto bytes = testimg::Solid(5, 4, 0xFF102030);
+  {
+    std::ofstream(dir / "QR.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(dir / "empty.bmp", std::ios::binary);
+  }
+  std::string game = dir.string() + "\\QR.bmp";
+  GraphHandle h = LoadGraphFile(game.c_str());
+  ASSERT_GT(h, 0);
+  int w = 0, hh = 0;
+  GetGraphDimensions(h, &w, &hh);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(hh, 4);
+  EXPECT_EQ(LoadGraphFile((dir / "empty.bmp").c_str()), -1);
+  EXPECT_EQ(LoadGraphFile((dir / "missing.bmp").c_str()), -1);
+  EXPECT_EQ(LoadGraphFile(""), -1);
+  EXPECT_EQ(LoadGraphFile(nullptr), -1);
+  EXPECT_EQ(HostPath(".\\music\\a.ogg\r"), "./music/a.ogg");
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// pack.dat: directory checks, entry restoration, look-up rules, alpha companions.
+#include <gtest/gtest.h>
+
+#include "pack_writer.h"
+#include "platform/platform.h"
+#include "shell/archive.h"
+#include "shell/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> patternBytes(size_t n, uint8_t seed) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 31 + seed);
+  return v;
+}
+
+// A w x h 24-bit BMP filled with one colour.
+std::vector<uint8_t> solidBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  int row = (w * 3 + 3) & ~3;
+  uint32_t size = 54 + row * h;
+  std::vector<uint8_t> v(size, 0);
+  auto put32 = [&](int at, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(x >> (8 * i));
+  };
+  v[0] = 'B';
+  v[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  v[26] = 1;
+  v[28] = 24;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &v[54 + y * row + x * 3];
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+  return v;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void write(const std::vector<PackFileEntry>& entries) {
+    writeWholeFile(dir.file("pack.dat"), buildPack(entries));
+  }
+  void readAndOpen() {
+    ASSERT_TRUE(archive.readDirectory(dir.file("pack.dat").c_str()));
+    path = dir.file("pack.dat");
+    archive.path = path.c_str();
+    archive.reopen();
+  }
+  void TearDown() override { archive.closeFile(); }
+
+  TempDir dir;
+  std::string path;
+  PackArchive archive;
+};
+
+TEST(PackScramble, IsItsOwnInverseAndChangesBytes) {
+  int changed = 0;
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(packScrambleByte(packScrambleByte(uint8_t(b))), b);
+    changed += packScrambleByte(uint8_t(b)) != b;
+  }
+  EXPECT_EQ(changed, 256);
+}
+
+TEST_F(ArchiveTest, RoundTripRestoresEveryEntryByte) {
+  // 600 bytes lie wholly in the scrambled head; 5000 bytes reach past it.
+  auto small = patternBytes(600, 1), large = patternBytes(5000, 2);
+  write({{"SMALL.bmp", small}, {"LARGE.bmp", large}, {"EMPTY.bmp", {}}});
+  std::vector<uint8_t> raw;
+  ASSERT_TRUE(readWholeFile(dir.file("pack.dat"), &raw));
+  // On disk only the first 1024 bytes of an entry differ from the original.
+  size_t largeAt = 4 + 3 * 28 + 600;
+  EXPECT_NE(raw[largeAt + 1023], large[1023]);
+  EXPECT_EQ(raw[largeAt + 1024], large[1024]);
+
+  readAndOpen();
+  EXPECT_EQ(archive.entryCount, 3u);
+  EXPECT_EQ(archive.readEntry(archive.find("SMALL.bmp") - 1), small);
+  EXPECT_EQ(archive.readEntry(archive.find("LARGE.bmp") - 1), large);
+  EXPECT_TRUE(archive.readEntry(archive.find("EMPTY.bmp") - 1).empty());
+}
+
+TEST_F(ArchiveTest, LookupIsExactAndTheFirstDuplicateWins) {
+  write({{"D.bmp", patternBytes(10, 1)}, {"D.bmp", patternBytes(10, 9)}, {"Zohar.bmp", {1}}});
+  readAndOpen();
+  EXPECT_EQ(archive.find("D.bmp"), 1u);
+  EXPECT_EQ(archive.readEntry(0), patternBytes(10, 1));
+  EXPECT_EQ(archive.find("ZOHAR.bmp"), 0u);
+  EXPECT_EQ(archive.find("zohar.bmp"), 0u);
+  EXPECT_EQ(archive.find("Zohar.bmp"), 3u);
+  EXPECT_EQ(archive.find("D.bm"), 0u);
+}
+
+TEST(PackCompanion, NamesAreBuiltOnlyWhenTheyFit) {
+  struct Case {
+    const char* name;
+    const char* companion;
+  } cases[] = {
+      {"ZOHAR.bmp", "ZOHAR_a.bmp"},
+      {"NOEXT", "NOEXT_a"},
+      {"A.B.png", "A.B_a.png"},
+      {"ZEPHANIAH_SUB.bmp", "ZEPHANIAH_SUB_a.bmp"},  // 19 characters: fits
+      {"ZECHARIAH_SUB1.bmp", ""},                    // 20 characters: never a name
+      {"A_VERY_LONG_NAME_INDEED.bmp", ""},
+      {"X.verylongextension", ""},
+  };
+  for (const Case& c : cases) {
+    char out[20];
+    packCompanionName(c.name, out);
+    EXPECT_STREQ(out, c.companion) << c.name;
+  }
+}
+
+// The companion's bytes become the alpha image: a black companion makes the
+// picture fully transparent, so the back buffer keeps its colour.
+TEST_F(ArchiveTest, CompanionIsUsedAsAlphaImage) {
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  write({{"RED.bmp", solidBmp(8, 8, 255, 0, 0)},
+         {"ZOHAR.bmp", solidBmp(8, 8, 255, 0, 0)},
+         {"ZOHAR_a.bmp", solidBmp(8, 8, 0, 0, 0)},
+         {"GRID.bmp", solidBmp(8, 4, 0, 255, 0)},
+         {"GRID_a.bmp", solidBmp(8, 4, 0, 0, 0)}});
+  readAndOpen();
+  int plain = 0, masked = 0, cells[2] = {};
+  archive.loadGraph("RED.bmp", &plain);
+  archive.loadGraph("ZOHAR.bmp", &masked);
+  archive.loadDividedGraphs("GRID.bmp", 2, 2, 1, 4, 4, cells);
+  ASSERT_GT(plain, 0);
+  ASSERT_GT(masked, 0);
+  ASSERT_GT(cells[0], 0);
+  ASSERT_GT(cells[1], 0);
+  int w = 0, h = 0;
+  GetGraphDimensions(cells[1], &w, &h);
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 4);
+
+  ClearScreen();
+  SetBlendMode(1, 255);
+  DrawGraphAt(0, 0, plain, 1);
+  DrawGraphAt(20, 0, masked, 1);
+  DrawGraphAt(40, 0, cells[0], 1);
+  SetBlendMode(0, 0);
+  EXPECT_EQ(headless::Pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(headless::Pixel(22, 2) & 0xFFFFFF, 0u);
+  EXPECT_EQ(headless::Pixel(42, 2) & 0xFFFFFF, 0u);
+  EndLibrary();
+}
+
+TEST_F(ArchiveTest, MissingNameEndsTheProcessWithItsMessage) {
+  write({{"A.bmp", solidBmp(2, 2, 1, 2, 3)}});
+  readAndOpen();
+  int handle = 5;
+  EXPECT_EXIT(archive.loadGraph("B.bmp", &handle), ::testing::ExitedWithCode(1),
+              "指定の名前のファイルが存在しません");
+  int cells[2] = {5, 5};
+  EXPECT_EXIT(archive.loadDividedGraphs("a.bmp", 2, 2, 1, 1, 2, cells),
+              ::testing::ExitedWithCode(1), "指定の名前のファイルが存在しません");
+}
+
+TEST_F(ArchiveTest, EmptyArchiveReadsAndReportsTheFirstLoad) {
+  write({});
+  readAndOpen();
+  EXPECT_EQ(archive.entryCount, 0u);
+  int handle = 0;
+  EXPECT_EXIT(archive.loadGraph("TITLE.bmp", &handle), ::testing::ExitedWithCode(1),
+              "指定の名前のファイルが存在しません");
+}
+
+TEST(PackDirectory, DamagedArchivesAreRefused) {
+  auto good = buildPack({{"A.bmp", patternBytes(40, 3)}, {"B.bmp", patternBytes(8, 4)}});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"shorter than the count", {1, 0}});
+  cases.push_back({"count beyond the file", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}});
+  auto cut = good;
+  cut.resize(4 + 28 + 10);  // the directory's second entry is missing
+  cases.push_back({"directory cut short", cut});
+  auto noNul = good;
+  for (int i = 0; i < 20; ++i) noNul[4 + i] = 'N';
+  cases.push_back({"name without NUL", noNul});
+  auto pastEnd = good;
+  pastEnd[4 + 28 + 20] = 9;  // B.bmp claims 9 bytes, 8 remain
+  cases.push_back({"entry past the end", pastEnd});
+  auto offsetPastEnd = good;
+  offsetPastEnd[4 + 24 + 3] = 0x80;  // A.bmp's offset near 2 GiB
+  cases.push_back({"offset past the end", offsetPastEnd});
+
+  TempDir dir;
+  for (const Case& c : cases) {
+    writeWholeFile(dir.file("pack.dat"), c.bytes);
+    PackArchive a;
+    bool damaged = false;
+    EXPECT_FALSE(a.readDirectory(dir.file("pack.dat").c_str(), &damaged)) << c.what;
+    EXPECT_TRUE(damaged) << c.what;
+    EXPECT_EQ(a.entryCount, 0u) << c.what;
+  }
+  PackArchive missing;
+  bool damaged = true;
+  EXPECT_FALSE(missing.readDirectory(dir.file("absent.dat").c_str(), &damaged));
+  EXPECT_FALSE(damaged);
+
+  writeWholeFile(dir.file("pack.dat"), good);
+  PackArchive fine;
+  EXPECT_TRUE(fine.readDirectory(dir.file("pack.dat").c_str(), &damaged));
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(fine.entryCount, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Scene table, configuration files, key-or-pad input, frame pacing, trig tables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "pack_writer.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/temp_dir.h"
+
+namespace {
+
+TEST(SceneTable, EveryNumberCallsItsScene) {
+  struct Row {
+    int scene;
+    void (*fn)();
+  } rows[] = {{0, titleScene},        {2, stageScene},        {3, stageResultScene},
+              {4, gameOverScene},     {5, logoScene},         {6, versusMenuScene},
+              {8, optionsScene},      {13, recordsScene},     {14, courseResultScene},
+              {15, shipSettingsScene}, {16, keywordScene}};
+  for (const Row& r : rows) {
+    SceneTableEntry e = sceneTableEntry(r.scene);
+    EXPECT_EQ(e.scene, r.fn) << r.scene;
+    EXPECT_EQ(e.versus, nullptr) << r.scene;
+  }
+  struct Versus {
+    int scene;
+    bool p1Computer, p2Computer;
+  } battles[] = {{9, false, true}, {10, true, false}, {11, false, false}, {12, true, true}};
+  for (const Versus& v : battles) {
+    SceneTableEntry e = sceneTableEntry(v.scene);
+    EXPECT_EQ(e.scene, nullptr);
+    EXPECT_EQ(e.versus, versusBattleScene) << v.scene;
+    EXPECT_EQ(e.player1IsComputer, v.p1Computer) << v.scene;
+    EXPECT_EQ(e.player2IsComputer, v.p2Computer) << v.scene;
+  }
+  for (int none : {1, 7, 17, -1, 1000}) {
+    SceneTableEntry e = sceneTableEntry(none);
+    EXPECT_EQ(e.scene, nullptr) << none;
+    EXPECT_EQ(e.versus, nullptr) << none;
+  }
+}
+
+TEST(SceneTable, NumberWithoutSceneReturnsAtOnce) {
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  int before = headless::PresentCount();
+  currentScene = 7;
+  runScene();
+  EXPECT_EQ(headless::PresentCount(), before);
+  EXPECT_EQ(currentScene, 7);
+  EndLibrary();
+}
+
+TEST(KeyConf, ParsesLikeTheSixteenNumberFormat) {
+  struct Case {
+    const char* text;
+    int32_t want[4];
+  } cases[] = {
+      {"16 32\n64\t128", {16, 32, 64, 128}},
+      {"  +5 -3 0 7 extra", {5, -3, 0, 7}},
+      {"1 2 x 4", {1, 2, 0, 0}},            // not a number: it and the rest stay 0
+      {"12abc 4", {12, 0, 0, 0}},
+      {"99999999999999999999999 -99999999999999999999 3", {INT32_MAX, INT32_MIN, 3, 0}},
+      {"", {0, 0, 0, 0}},
+      {"- 5", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    int32_t masks[16] = {};
+    parseKeyConf(c.text, masks);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(masks[i], c.want[i]) << c.text << " #" << i;
+    for (int i = 4; i < 16; ++i) EXPECT_EQ(masks[i], 0);
+  }
+  int32_t all[16] = {};
+  parseKeyConf("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", all);
+  EXPECT_EQ(all[0], 1);
+  EXPECT_EQ(all[15], 16);
+}
+
+TEST(ReadLine, CutsLongLinesAndKeepsTheBufferAtEnd) {
+  TempDir dir;
+  std::string longLine(300, 'a');
+  writeWholeFile(dir.file("list.txt"), longLine + "\nshort\r\n");
+  FILE* f = std::fopen(dir.file("list.txt").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buffer[260];
+  readLine(buffer, 260, f);
+  EXPECT_EQ(std::string(buffer), std::string(259, 'a'));
+  readLine(buffer, 260, f);
+  EXPECT_EQ(std::string(buffer), std::string(41, 'a'));
+  readLine(buffer, 260, f);
+  EXPECT_STREQ(buffer, "short");
+  readLine(buffer, 260, f);  // end of file: the buffer keeps its text
+  EXPECT_STREQ(buffer, "short");
+  std::fclose(f);
+}
+
+TEST(SoundList, MissingLinesLoadNothing) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("sound"));
+  writeWholeFile(dir.file("sound/sound.txt"), std::string("a.wav\nb.wav\n"));
+  ScopedChdir cd(dir.path);
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  headless::EnableLog(true);
+  headless::ClearLog();
+  int handles[3] = {9, 9, 9};
+  loadSoundList(2, 4, handles);  // line 2 exists, lines 3 and 4 do not
+  EXPECT_EQ(handles[1], 0);
+  EXPECT_EQ(handles[2], 0);
+  std::vector<std::string> loaded;
+  for (const auto& call : headless::Log())
+    if (call.op == "LoadSoundFile") loaded.push_back(call.text);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0], "b.wav");
+
+  std::filesystem::remove(dir.file("sound/sound.txt"));
+  int none[3] = {9, 9, 9};
+  loadSoundList(1, 3, none);
+  EXPECT_EQ(none[0], 0);
+  EXPECT_EQ(none[2], 0);
+  headless::EnableLog(false);
+  EndLibrary();
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Enable(1);
+    ASSERT_EQ(InitLibrary(), 0);
+    for (int i = 0; i < 16; ++i) padButtonMasks[i] = 0;
+  }
+  void TearDown() override {
+    headless::ReleaseAllKeys();
+    headless::SetPadState(1, 0);
+    padCount = 0;
+    EndLibrary();
+  }
+};
+
+TEST_F(InputTest, PadButtonsStandInForTheirKeys) {
+  padButtonMasks[0] = 16;        // C: button 0
+  padButtonMasks[1] = 32 | 64;   // X: button 1 or 2
+  padButtonMasks[2] = 0;         // Z: no button
+  padButtonMasks[4] = 8;         // Up
+  headless::SetPadCount(1);
+  struct Case {
+    int pads;       // padCount
+    int padState;
+    int keyDown;    // key held, or 0
+    int key;
+    int want;
+  } cases[] = {
+      {1, 16, 0, Key::C, 1},
+      {1, 64, 0, Key::X, 1},        // either bit of a two-bit mask
+      {1, 32, 0, Key::X, 1},
+      {1, 0xFFFF, 0, Key::Z, 0},    // mask 0 never counts
+      {1, 0, Key::Z, Key::Z, 1},    // the key still works
+      {1, 8, 0, Key::Up, 1},
+      {1, 0xFFFF, 0, Key::Esc, 0},  // keys without a mask read the keyboard only
+      {0, 16, 0, Key::C, 0},        // no pads counted: keyboard only
+      {0, 0, Key::C, Key::C, 1},
+  };
+  for (const Case& c : cases) {
+    padCount = c.pads;
+    headless::SetPadState(1, c.padState);
+    headless::ReleaseAllKeys();
+    if (c.keyDown) headless::SetKey(c.keyDown, true);
+    EXPECT_EQ(isInputDown(c.key), c.want) << "key " << c.key << " state " << c.padState;
+  }
+}
+
+TEST_F(InputTest, VersusPlayerOneUsesNMCommaPeriod) {
+  padButtonMasks[0] = 16;
+  padButtonMasks[1] = 32;
+  padButtonMasks[2] = 64;
+  padButtonMasks[3] = 128;
+  padCount = 1;
+  headless::SetPadCount(1);
+  struct Case {
+    int key, state;
+  } cases[] = {{Key::Comma, 16}, {Key::M, 32}, {Key::N, 64}, {Key::Period, 128}};
+  for (const Case& c : cases) {
+    headless::SetPadState(1, c.state);
+    EXPECT_EQ(isVersusP1InputDown(c.key), 1) << c.key;
+    EXPECT_EQ(isInputDown(c.key), 0) << c.key;  // these keys have no mask there
+  }
+  headless::SetPadState(1, 16);
+  EXPECT_EQ(isVersusP1InputDown(Key::C), 0);
+}
+
+TEST_F(InputTest, WrittenOutTestReadsTheGivenPad) {
+  headless::SetPadCount(2);
+  padCount = 2;
+  headless::SetPadState(2, 4);
+  EXPECT_EQ(isControlDown(2, 4, Key::H), 1);
+  EXPECT_EQ(isControlDown(1, 4, Key::H), 0);
+  padCount = 0;
+  EXPECT_EQ(isControlDown(2, 4, Key::H), 0);
+  headless::SetKey(Key::H, true);
+  EXPECT_EQ(isControlDown(2, 0, Key::H), 1);
+}
+
+class FrameLimiterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Enable(1);
+    ASSERT_EQ(InitLibrary(), 0);
+  }
+  void TearDown() override {
+    headless::ReleaseAllKeys();
+    EndLibrary();
+  }
+  // Waits one frame that started at `last` with the clock at `now`; returns the
+  // clock reading at which the frame was let through.
+  int waitFrom(double last, int now) {
+    limiter.lastFrameTime = last;
+    headless::SetClock(now);
+    limiter.waitFrame();
+    EXPECT_EQ(limiter.lastFrameTime, GetMilliseconds(0));
+    return int(limiter.lastFrameTime);
+  }
+  FrameLimiter limiter;
+};
+
+TEST_F(FrameLimiterTest, HoldsFramesToSixteenMilliseconds) {
+  // The clock moves 1 ms with every message pump of the headless backend.
+  EXPECT_EQ(waitFrom(1000, 1010), 1016);  // a 10 ms frame waits until 16 ms
+  EXPECT_EQ(limiter.measuredRate, 62);
+  EXPECT_EQ(waitFrom(1000, 1040), 1041);  // a 40 ms frame goes at once
+  EXPECT_EQ(limiter.measuredRate, 24);
+  EXPECT_EQ(waitFrom(1000, 999), 1016);   // a clock reading equal to the last frame waits
+  EXPECT_EQ(waitFrom(1000, 500), 501);    // a clock that went back lets it through
+}
+
+TEST_F(FrameLimiterTest, FirstFrameGoesAtOnceAndEscOrCloseEndTheWait) {
+  FrameLimiter fresh;
+  EXPECT_EQ(fresh.lastFrameTime, 0.0);
+  headless::SetClock(5000);
+  fresh.waitFrame();
+  EXPECT_EQ(fresh.lastFrameTime, 5001.0);
+
+  headless::SetKey(Key::Esc, true);
+  EXPECT_EQ(waitFrom(1000, 1002), 1003);
+  headless::ReleaseAllKeys();
+
+  limiter.lastFrameTime = 1000;
+  headless::SetClock(1002);
+  headless::RequestClose();
+  limiter.waitFrame();
+  EXPECT_GE(limiter.lastFrameTime, 1002.0);
+  EXPECT_LT(limiter.lastFrameTime, 1016.0);
+}
+
+TEST(TrigTables, UseTheShortenedPi) {
+  fillTrigTables();
+  EXPECT_EQ(sinTable[0], 0.0f);
+  EXPECT_EQ(cosTable[0], 1.0f);
+  EXPECT_EQ(sinTable[90], 1.0f);
+  EXPECT_NE(cosTable[90], 0.0f);
+  EXPECT_NEAR(cosTable[90], 0.0f, 1e-12);
+  EXPECT_EQ(cosTable[90], float(std::cos(90 * 3.141592653589 / 180)));
+  EXPECT_EQ(cosTable[180], -1.0f);
+  EXPECT_EQ(sinTable[180], float(std::sin(3.141592653589)));
+  EXPECT_GT(sinTable[180], 0.0f);
+  EXPECT_EQ(sinTable[270], -1.0f);
+  EXPECT_EQ(cosTable[270], float(std::cos(270 * 3.141592653589 / 180)));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Start-up of the real executable: each missing or broken input file shows its
+// own message and ends the run with its status; a whole data set runs the game.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "pack_writer.h"
+#include "platform/platform.h"
+#include "shell/save_file.h"
+#include "shell/shell.h"
+#include "shell/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> validSave() {
+  uint32_t words[SaveWord::Count] = {};
+  words[SaveWord::DifficultySetting] = 2;
+  words[SaveWord::BgmVolume] = 10000;
+  words[SaveWord::SeVolume] = 10000;
+  std::vector<uint8_t> bytes(kSaveFileBytes);
+  encodeSaveWords(words, bytes.data());
+  return bytes;
+}
+
+// A data set that starts: an empty archive, a valid save file and key.conf.
+void writeGoodDataSet(const TempDir& dir) {
+  writeWholeFile(dir.file("pack.dat"), buildPack({}));
+  writeWholeFile(dir.file("save.dat"), validSave());
+  writeWholeFile(dir.file("key.conf"), std::string("16 32 64 128 8 1 4 2 16 32 64 128 8 1 4 2\n"));
+}
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the game in dir with the headless backend. Every case here ends by
+// itself before the first scene; `timeout` only guards against a hang.
+RunResult runGame(const TempDir& dir) {
+  std::string cmd = "cd '" + dir.path +
+                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" +
+                    QAV2_EXECUTABLE + "' >/dev/null 2>stderr.txt";
+  int raw = std::system(cmd.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(dir.file("stderr.txt"));
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.err = ss.str();
+  return r;
+}
+
+struct FailureCase {
+  const char* what;
+  void (*breakIt)(const TempDir&);
+  const char* message;
+  int status;
+};
+
+const FailureCase kFailures[] = {
+    {"missing pack.dat", [](const TempDir& d) { std::remove(d.file("pack.dat").c_str()); },
+     "データファイルが存在しません", 1},
+    {"pack.dat count past its end",
+     [](const TempDir& d) {
+       writeWholeFile(d.file("pack.dat"), std::vector<uint8_t>{5, 0, 0, 0, 'A', 'B'});
+     },
+     "データファイルが存在しません", 1},
+    {"pack.dat entry past its end",
+     [](const TempDir& d) {
+       auto bytes = buildPack({{"A.bmp", std::vector<uint8_t>(100, 7)}});
+       bytes.resize(bytes.size() - 1);
+       writeWholeFile(d.file("pack.dat"), bytes);
+     },
+     "データファイルが存在しません", 1},
+    {"missing save.dat", [](const TempDir& d) { std::remove(d.file("save.dat").c_str()); },
+     "セーブデータが開けませんでした", 1},
+    {"save.dat with a wrong check word",
+     [](const TempDir& d) {
+       auto bytes = validSave();
+       bytes[176] ^= 1;
+       writeWholeFile(d.file("save.dat"), bytes);
+     },
+     "セーブデータが不正です", 1},
+    {"short save.dat",
+     [](const TempDir& d) {
+       auto bytes = validSave();
+       bytes.resize(179);
+       writeWholeFile(d.file("save.dat"), bytes);
+     },
+     "セーブデータが不正です", 1},
+    {"missing key.conf", [](const TempDir& d) { std::remove(d.file("key.conf").c_str()); },
+     "key.confが存在しません", 255},
+};
+
+TEST(Startup, EachBrokenInputShowsItsMessageAndFails) {
+  for (const FailureCase& c : kFailures) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeGoodDataSet(dir);
+    c.breakIt(dir);
+    RunResult r = runGame(dir);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Startup, MissingSaveThenMissingKeyConfShowsBothInOrder) {
+  TempDir dir;
+  writeGoodDataSet(dir);
+  std::remove(dir.file("save.dat").c_str());
+  std::remove(dir.file("key.conf").c_str());
+  RunResult r = runGame(dir);
+  EXPECT_EQ(r.status, 255);
+  size_t save = r.err.find("セーブデータが開けませんでした");
+  size_t key = r.err.find("key.confが存在しません");
+  ASSERT_NE(save, std::string::npos);
+  ASSERT_NE(key, std::string::npos);
+  EXPECT_LT(save, key);
+}
+
+// The whole start-up in this process, on the headless backend, ended by Esc.
+TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
+  TempDir dir;
+  writeGoodDataSet(dir);
+  uint32_t words[SaveWord::Count] = {};
+  words[SaveWord::BestScore] = 12345;
+  words[SaveWord::DifficultySetting] = 9;  // out of range: clamped
+  words[SaveWord::BgmVolume] = 4000000000u;
+  words[SaveWord::SeVolume] = 700;
+  words[SaveWord::PluginLevels + 2] = 77;
+  words[SaveWord::PluginUseCounts + 1] = 3;
+  std::vector<uint8_t> save(kSaveFileBytes);
+  encodeSaveWords(words, save.data());
+  writeWholeFile(dir.file("save.dat"), save);
+  std::filesystem::create_directories(dir.file("music"));
+  writeWholeFile(dir.file("music/music.txt"), std::string("music\\title.ogg\r\nsecond.ogg\n"));
+
+  ScopedChdir cd(dir.path);
+  headless::Enable(7);
+  headless::SetFrameHook(
+      [](int, void*) {
+        static int pumps = 0;
+        if (++pumps >= 5) headless::SetKey(Key::Esc, true);
+      },
+      nullptr);
+  currentScene = 7;  // no scene: the loop only clears and dispatches nothing
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  headless::SetFrameHook(nullptr, nullptr);
+
+  EXPECT_EQ(bestScore, 12345u);
+  EXPECT_EQ(difficultySetting, 5);
+  EXPECT_EQ(bgmVolume, 10000u);
+  EXPECT_EQ(seVolume, 700u);
+  EXPECT_EQ(pluginLevels[2], 5);
+  EXPECT_EQ(pluginUseCounts[1], 3);
+  EXPECT_EQ(padButtonMasks[0], 16);
+  EXPECT_EQ(padButtonMasks[15], 2);
+  EXPECT_STREQ(musicFileNames[0], "music\\title.ogg");
+  EXPECT_STREQ(musicFileNames[1], "second.ogg");
+  EXPECT_STREQ(musicFileNames[2], "");
+  EXPECT_EQ(sinTable[90], 1.0f);
+}
+
+}  // namespace

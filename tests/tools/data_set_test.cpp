@@ -1,0 +1,199 @@
+// The placeholder data set and the three tools, run as the players and the
+// team run them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "data_set.h"
+#include "platform/platform.h"
+#include "shell/archive.h"
+#include "shell/save_file.h"
+#include "shell/shell.h"
+#include "shell/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun runTool(const std::string& args) {
+  std::string cmd = std::string(QAV2_BINARY_DIR) + "/" + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ToolRun r{-1, ""};
+  if (!p) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Manifest, EntriesAreUsableArchiveNames) {
+  std::set<std::string> names;
+  for (const ManifestImage& m : imageManifest()) {
+    SCOPED_TRACE(m.name);
+    EXPECT_LE(std::string(m.name).size(), 19u);
+    EXPECT_TRUE(names.insert(m.name).second) << "listed twice";
+    EXPECT_GT(m.across * m.down, 0);
+    EXPECT_GT(m.cellW, 0);
+    EXPECT_GT(m.cellH, 0);
+  }
+}
+
+// Every image goes through the real archive reader and image loader with the
+// grid its manifest row gives: each cell is made, with the cell size.
+TEST(Manifest, EveryImageLoadsThroughTheArchiveWithItsGrid) {
+  TempDir dir;
+  auto entries = buildPackEntries();
+  ASSERT_TRUE(writeWholeFile(dir.file("pack.dat"), buildPack(entries)));
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  PackArchive archive;
+  ASSERT_TRUE(archive.readDirectory(dir.file("pack.dat").c_str()));
+  std::string path = dir.file("pack.dat");
+  archive.path = path.c_str();
+  archive.reopen();
+  for (const ManifestImage& m : imageManifest()) {
+    SCOPED_TRACE(m.name);
+    int count = m.across * m.down;
+    std::vector<int> cells(size_t(count), 0);
+    archive.loadDividedGraphs(m.name, count, m.across, m.down, m.cellW, m.cellH, cells.data());
+    for (int h : cells) {
+      ASSERT_GT(h, 0);
+      int w = 0, ht = 0;
+      GetGraphDimensions(h, &w, &ht);
+      EXPECT_EQ(w, m.cellW);
+      EXPECT_EQ(ht, m.cellH);
+    }
+    char companion[20];
+    packCompanionName(m.name, companion);
+    EXPECT_EQ(companion[0] != '\0' && archive.find(companion) != 0, m.alpha);
+    ReleaseAllGraphs();
+  }
+  archive.closeFile();
+  EndLibrary();
+}
+
+TEST(DataSet, MakesEverythingOnceAndKeepsThePlayersFiles) {
+  TempDir dir;
+  bool skipped = true;
+  std::string error;
+  ASSERT_TRUE(makeDataSet(dir.path, false, &skipped, &error)) << error;
+  EXPECT_FALSE(skipped);
+
+  // save.dat opens as valid with the first settings.
+  {
+    ScopedChdir cd(dir.path);
+    SaveFile save;
+    ASSERT_TRUE(save.open());
+    int v = 0;
+    save.readWord(&v, 4 * SaveWord::DifficultySetting);
+    EXPECT_EQ(v, 2);
+    save.readWord(&v, 4 * SaveWord::SeVolume);
+    EXPECT_EQ(v, 10000);
+  }
+  // key.conf holds sixteen nonzero masks.
+  int32_t masks[16] = {};
+  parseKeyConf(readText(dir.file("key.conf")).c_str(), masks);
+  for (int32_t m : masks) EXPECT_NE(m, 0);
+  // The lists name files that exist: ten music loops, nine effects.
+  struct List {
+    const char* file;
+    size_t lines;
+    const char* magic;
+  } lists[] = {{"music/music.txt", 10, "OggS"}, {"sound/sound.txt", 9, "RIFF"}};
+  for (const List& l : lists) {
+    std::istringstream in(readText(dir.file(l.file)));
+    std::string line;
+    size_t count = 0;
+    while (std::getline(in, line)) {
+      ++count;
+      std::string body = readText(dir.file(line));
+      EXPECT_EQ(body.substr(0, 4), l.magic) << line;
+      EXPECT_GT(body.size(), 1000u) << line;
+    }
+    EXPECT_EQ(count, l.lines) << l.file;
+  }
+  EXPECT_TRUE(fs::exists(dir.file("QR.bmp")));
+
+  // A second run finds it up to date; a stale stamp remakes it, keeping save.dat.
+  ASSERT_TRUE(makeDataSet(dir.path, false, &skipped, &error));
+  EXPECT_TRUE(skipped);
+  std::vector<uint8_t> played = firstSaveFile();
+  played[40] ^= 0xFF;
+  writeWholeFile(dir.file("save.dat"), played);
+  writeWholeFile(dir.file(kDataSetStamp), std::string("old\n"));
+  fs::remove(dir.file("pack.dat"));
+  ASSERT_TRUE(makeDataSet(dir.path, false, &skipped, &error));
+  EXPECT_FALSE(skipped);
+  EXPECT_TRUE(fs::exists(dir.file("pack.dat")));
+  std::vector<uint8_t> kept;
+  readWholeFile(dir.file("save.dat"), &kept);
+  EXPECT_EQ(kept, played);
+}
+
+TEST(PackTool, PacksListsAndExtracts) {
+  TempDir dir;
+  fs::create_directories(dir.file("in"));
+  std::vector<uint8_t> big(5000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
+  writeWholeFile(dir.file("in/B.bmp"), big);
+  writeWholeFile(dir.file("in/A_a.bmp"), std::string("alpha"));
+  ToolRun made = runTool("qav2-pack " + dir.file("p.dat") + " " + dir.file("in"));
+  ASSERT_EQ(made.status, 0) << made.out;
+  ToolRun listed = runTool("qav2-pack --list " + dir.file("p.dat"));
+  ASSERT_EQ(listed.status, 0);
+  EXPECT_NE(listed.out.find("2 entries"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("5000"), std::string::npos);
+  EXPECT_NE(listed.out.find("A_a.bmp"), std::string::npos);
+  ToolRun out = runTool("qav2-pack --extract " + dir.file("p.dat") + " " + dir.file("out"));
+  ASSERT_EQ(out.status, 0) << out.out;
+  std::vector<uint8_t> back;
+  readWholeFile(dir.file("out/B.bmp"), &back);
+  EXPECT_EQ(back, big);
+
+  writeWholeFile(dir.file("in/A_NAME_OF_TWENTY_C.bmp"), std::string("x"));
+  EXPECT_EQ(runTool("qav2-pack " + dir.file("q.dat") + " " + dir.file("in")).status, 1);
+  writeWholeFile(dir.file("bad.dat"), std::string("\x09\0\0\0", 4));
+  ToolRun bad = runTool("qav2-pack --list " + dir.file("bad.dat"));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("damaged"), std::string::npos);
+}
+
+TEST(SaveTool, WritesAValidFileAndShowsEveryWord) {
+  TempDir dir;
+  ASSERT_EQ(runTool("qav2-save " + dir.file("save.dat")).status, 0);
+  ToolRun shown = runTool("qav2-save --show " + dir.file("save.dat"));
+  EXPECT_EQ(shown.status, 0);
+  for (int w = 0; w < SaveWord::Count; ++w)
+    EXPECT_NE(shown.out.find(saveWordName(w)), std::string::npos) << w;
+  EXPECT_NE(shown.out.find("valid"), std::string::npos);
+  EXPECT_NE(shown.out.find("10000"), std::string::npos);
+
+  std::vector<uint8_t> bytes;
+  readWholeFile(dir.file("save.dat"), &bytes);
+  bytes[50] ^= 4;
+  writeWholeFile(dir.file("save.dat"), bytes);
+  ToolRun broken = runTool("qav2-save --show " + dir.file("save.dat"));
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.out.find("not valid"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "manifest.h"
+
+namespace {
+
+// Colours by role.
+constexpr uint32_t kWhite = 0xFFFFFF, kCyan = 0x40E0FF, kBlue = 0x4080FF, kRed = 0xFF4040,
+                   kOrange = 0xFF9030, kYellow = 0xFFE040, kGreen = 0x60FF80,
+                   kPurple = 0xC060FF, kPink = 0xFF60C0, kIce = 0xA0E8FF, kGold = 0xFFC040,
+                   kGrey = 0xA0A0A0, kSteel = 0x6080A0;
+
+using L = Look;
+
+// name, across, down, cell width, cell height, look, colour, text, alpha
+const std::vector<ManifestImage> kImages = {
+    // ---- stage scene: ship, shots, meter, fonts, effects ----
+    {"PLAY_FACE.bmp", 1, 1, 56, 36, L::Plate, kCyan, "PILOT", false},
+    {"PS_SHOT1.bmp", 1, 1, 8, 24, L::Blob, kYellow, "", false},
+    {"PS_SHOT2.bmp", 1, 1, 10, 20, L::Blob, kCyan, "", false},
+    {"PS_SHOT3.bmp", 1, 1, 10, 20, L::Blob, kPink, "", false},
+    {"PS_MISSILE1.bmp", 1, 1, 12, 24, L::Ship, kCyan, "", false},
+    {"PS_MISSILE2.bmp", 1, 1, 12, 24, L::Ship, kPink, "", false},
+    {"TMETER.bmp", 1, 1, 122, 113, L::Meter, kGreen, "TENSION", false},
+    {"THAND.bmp", 1, 1, 9, 150, L::Needle, kRed, "", false},
+    {"SHIELD.bmp", 1, 1, 64, 64, L::Ring, kCyan, "", true},
+    {"HITBACK.bmp", 1, 1, 129, 60, L::Text, kYellow, "HITS", false},
+    {"EXPLODE.bmp", 1, 1, 96, 96, L::Blob, kOrange, "", false},
+    {"EXPLODE2.bmp", 1, 1, 192, 192, L::Blob, kOrange, "", false},
+    {"EXPLODE3.bmp", 1, 1, 24, 24, L::Blob, kYellow, "", false},
+    {"SHIELDWAVE.bmp", 1, 1, 128, 128, L::Ring, kCyan, "", false},
+    {"QAV.bmp", 1, 2, 36, 20, L::Ship, kCyan, "", true},
+    {"QAV3.bmp", 2, 1, 34, 45, L::Ship, kCyan, "", true},
+    {"QAV4.bmp", 2, 1, 34, 45, L::Ship, kPink, "", true},
+    {"COMBOFONT.bmp", 10, 1, 25, 35, L::Digits, kYellow, "0123456789", false},
+    {"SCOREFONT2.bmp", 10, 1, 15, 17, L::Digits, kWhite, "0123456789", false},
+    {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", false},
+    {"HIT_WAVE.bmp", 2, 1, 80, 80, L::Ring, kWhite, "", false},
+    {"HITSRASH.bmp", 5, 1, 30, 396, L::Blob, kWhite, "", false},
+    {"HITSPARK.bmp", 1, 4, 100, 7, L::Blob, kYellow, "", false},
+    {"ENEMY_NAME2.bmp", 1, 6, 106, 25, L::Plate, kGold,
+     "ZOHAR|ZECHARIAH|ZOAN|ZEPHANIAH|ZEND|LOGION", false},
+    {"COMBOBONUS.bmp", 1, 7, 128, 15, L::Plate, kYellow,
+     "COMBO BONUS|NO DAMAGE|NO GUARD|BONUS|20+ COMBO|50+ COMBO|100+ COMBO", false},
+    // ---- stage introduction and backgrounds ----
+    {"VS.bmp", 1, 1, 90, 60, L::Text, kRed, "VS", false},
+    {"VSBACK.bmp", 1, 2, 500, 30, L::Bar, kRed, "", false},
+    {"ESTAGENAME1.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 1 ZOHAR", false},
+    {"ESTAGENAME2.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 2 ZECHARIAH", false},
+    {"ESTAGENAME3.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 3 ZOAN", false},
+    {"ESTAGENAME4.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 4 ZEPHANIAH", false},
+    {"ESTAGENAME5.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 5 ZEND", false},
+    {"ESTAGENAME6.bmp", 1, 1, 300, 40, L::Text, kWhite, "EXTRA LOGION", false},
+    {"BACK_HEX1.bmp", 1, 1, 56, 64, L::Hex, kBlue, "", false},
+    {"BACK_HEX2.bmp", 1, 1, 56, 64, L::Hex, kOrange, "", false},
+    {"BACK_HEX3.bmp", 1, 1, 56, 64, L::Hex, kIce, "", false},
+    {"BACK_HEX4.bmp", 1, 1, 56, 64, L::Hex, kYellow, "", false},
+    {"BACK_HEX5.bmp", 1, 1, 56, 64, L::Hex, kPurple, "", false},
+    {"BACK_HEX1_b.bmp", 1, 1, 28, 32, L::Hex, kBlue, "", false},
+    {"BACK_HEX2_b.bmp", 1, 1, 28, 32, L::Hex, kOrange, "", false},
+    {"BACK_HEX3_b.bmp", 1, 1, 28, 32, L::Hex, kIce, "", false},
+    {"BACK_HEX4_b.bmp", 1, 1, 28, 32, L::Hex, kYellow, "", false},
+    {"BACK_HEX5_b.bmp", 1, 1, 28, 32, L::Hex, kPurple, "", false},
+    {"MS7.bmp", 1, 1, 546, 546, L::Ring, kPurple, "", false},
+    {"BACK_EX.bmp", 5, 1, 15, 15, L::Blob, kPurple, "", false},
+    // ---- sub-weapons ----
+    {"PS_ARROW.bmp", 1, 1, 12, 30, L::Ship, kGreen, "", false},
+    {"PS_LASER.bmp", 1, 1, 6, 30, L::Blob, kGreen, "", false},
+    {"PS_SLASH.bmp", 1, 1, 40, 80, L::Blob, kWhite, "", false},
+    {"PS_SBLOW1.bmp", 1, 1, 60, 60, L::Blob, kOrange, "", false},
+    {"PS_SBLOW2.bmp", 1, 1, 60, 60, L::Ring, kOrange, "", false},
+    // ---- stage 1 boss ----
+    {"ZOHAR.bmp", 1, 1, 160, 120, L::Plate, kBlue, "ZOHAR", false},
+    {"ZOHAR_SUB.bmp", 1, 1, 160, 120, L::Blob, kBlue, "ZOHAR", true},
+    {"ZWING.bmp", 1, 1, 120, 100, L::Blob, kCyan, "", true},
+    {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},
+    {"ES_NORMAL1.bmp", 1, 1, 24, 24, L::Blob, kRed, "", false},
+    {"ES_SCWAVE.bmp", 1, 1, 60, 20, L::Blob, kCyan, "", false},
+    {"ES_HLANCE.bmp", 1, 1, 10, 30, L::Blob, kWhite, "", false},
+    {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
+    {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
+    {"ES_PTERR.bmp", 3, 1, 20, 20, L::Blob, kOrange, "", false},
+    // ---- stage 2 boss ----
+    {"ZECHARIAH.bmp", 1, 1, 150, 120, L::Blob, kOrange, "ZECHARIAH", true},
+    {"ZECHARIAH_SUB1.bmp", 1, 1, 40, 40, L::Blob, kOrange, "", false},
+    {"ES_BTSPEC.bmp", 1, 1, 40, 40, L::Blob, kPink, "", false},
+    {"ES_SPIN2.bmp", 1, 1, 24, 24, L::Ring, kYellow, "", false},
+    {"ES_SFSHOT.bmp", 1, 1, 100, 100, L::Blob, kRed, "", false},
+    {"ES_SFEXP.bmp", 1, 1, 160, 160, L::Blob, kOrange, "", false},
+    {"ES_SFWAVE.bmp", 1, 1, 200, 200, L::Ring, kOrange, "", false},
+    {"ES_NORMAL2.bmp", 3, 1, 25, 25, L::Blob, kOrange, "", false},
+    {"ES_PARTICLE.bmp", 3, 1, 15, 15, L::Blob, kYellow, "", false},
+    {"ES_FIRE.bmp", 2, 1, 50, 50, L::Blob, kOrange, "", false},
+    {"ES_EXPLODE.bmp", 4, 4, 160, 160, L::Blob, kOrange, "", false},
+    {"ES_SFLIGHT.bmp", 1, 3, 200, 20, L::Blob, kYellow, "", false},
+    {"ES_SFLIGHT2.bmp", 1, 3, 70, 7, L::Blob, kYellow, "", false},
+    {"ES_SFPARTICLE.bmp", 3, 1, 30, 30, L::Blob, kRed, "", false},
+    // ---- stage 3 boss ----
+    {"ZOAN.bmp", 1, 1, 160, 130, L::Blob, kIce, "ZOAN", true},
+    {"ZOAN_SUB.bmp", 1, 1, 120, 90, L::Blob, kBlue, "", true},
+    {"ZOAN_SUB2.bmp", 1, 1, 40, 80, L::Blob, kIce, "", true},
+    {"ZOAN2.bmp", 1, 1, 160, 130, L::Ring, kBlue, "", false},
+    {"ES_FPAIN.bmp", 1, 1, 84, 240, L::Blob, kIce, "", false},
+    {"ES_ICECLD.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
+    {"ES_FSTOME1.bmp", 1, 1, 20, 20, L::Blob, kIce, "", false},
+    {"ES_FSTOME2.bmp", 1, 1, 20, 20, L::Blob, kBlue, "", false},
+    {"ES_IDRIGHT.bmp", 1, 1, 200, 200, L::Ring, kIce, "", false},
+    {"ES_IDLASER.bmp", 1, 1, 100, 480, L::Blob, kIce, "", false},
+    {"ES_SDROP.bmp", 1, 1, 30, 30, L::Blob, kBlue, "", false},
+    {"ES_ICE.bmp", 3, 1, 21, 21, L::Blob, kIce, "", false},
+    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Blob, kIce, "", false},
+    {"ES_CMINE.bmp", 2, 1, 43, 45, L::Ring, kIce, "", false},
+    {"ES_ICEROCK.bmp", 4, 1, 15, 15, L::Blob, kIce, "", false},
+    {"ES_IDBEEM.bmp", 1, 3, 80, 15, L::Blob, kWhite, "", false},
+    {"ES_ICERIGHT.bmp", 4, 1, 9, 9, L::Blob, kIce, "", false},
+    // ---- stage 4 boss ----
+    {"ZEPHANIAH.bmp", 1, 1, 180, 140, L::Blob, kYellow, "ZEPHANIAH", true},
+    {"ZEPHANIAH_B1.bmp", 1, 1, 180, 40, L::Blob, kGold, "", true},
+    {"ZEPHANIAH_B2.bmp", 1, 1, 180, 40, L::Blob, kGold, "", true},
+    {"ZEPHANIAH_SUB.bmp", 1, 1, 40, 40, L::Ring, kYellow, "", false},
+    {"ES_ESTRIKE.bmp", 1, 1, 20, 20, L::Blob, kYellow, "", false},
+    {"ES_SRAIN.bmp", 1, 1, 20, 44, L::Blob, kBlue, "", false},
+    {"ES_NORMAL4.bmp", 1, 2, 15, 5, L::Blob, kYellow, "", false},
+    {"ES_TLIGHT.bmp", 1, 3, 129, 13, L::Blob, kYellow, "", false},
+    {"ES_REFLECT.bmp", 2, 1, 18, 18, L::Ring, kGreen, "", false},
+    {"ES_THUNDER.bmp", 1, 6, 800, 80, L::Blob, kYellow, "", false},
+    {"ES_TSPARTICLE.bmp", 3, 1, 16, 16, L::Blob, kWhite, "", false},
+    // ---- stage 5 boss ----
+    {"ZEND.bmp", 1, 1, 200, 220, L::Plate, kPurple, "ZEND", false},
+    {"ZEND2.bmp", 1, 1, 128, 128, L::Blob, kPurple, "", false},
+    {"ZEND_AVESTA.bmp", 4, 1, 95, 170, L::Blob, kPurple, "", true},
+    {"ES_EMIX.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
+    {"ES_PRSPEC.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
+    {"ES_BINSTALL.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
+    {"ES_GSSHOT.bmp", 1, 1, 100, 100, L::Ring, kPurple, "", false},
+    {"ES_GSPARTICLE.bmp", 1, 1, 15, 15, L::Blob, kPurple, "", false},
+    {"ES_SPRISONV.bmp", 1, 1, 24, 530, L::Blob, kPink, "", false},
+    {"ES_SPRISONH.bmp", 1, 1, 690, 24, L::Blob, kPink, "", false},
+    {"ES_BIWAVE.bmp", 1, 1, 100, 100, L::Ring, kPurple, "", false},
+    {"ES_E5FIRE.bmp", 2, 1, 20, 20, L::Blob, kOrange, "", false},
+    {"ES_NORMAL5.bmp", 3, 1, 20, 20, L::Blob, kPurple, "", false},
+    {"ES_GSWAVE.bmp", 3, 1, 140, 140, L::Ring, kPurple, "", false},
+    {"ES_GSLIGHT.bmp", 1, 3, 70, 7, L::Blob, kPurple, "", false},
+    {"ES_DIABOLOS.bmp", 4, 1, 25, 25, L::Blob, kRed, "", false},
+    // ---- stage 6 boss ----
+    {"LBOTTOM.bmp", 1, 1, 64, 64, L::Blob, kWhite, "", false},
+    {"LOGION.bmp", 5, 1, 50, 50, L::Blob, kGold, "", true},
+    {"ES_GUNG.bmp", 1, 1, 30, 30, L::Blob, kGreen, "", false},
+    {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Plate, kRed, "", false},
+    {"ES_SDRAIN.bmp", 1, 1, 24, 24, L::Blob, kBlue, "", false},
+    {"ES_DIVINE.bmp", 1, 1, 14, 90, L::Blob, kGold, "", false},
+    {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
+    {"ES_LOGIONPAR.bmp", 5, 1, 15, 15, L::Blob, kGold, "", false},
+    // ---- menu widgets ----
+    {"CURSOR.bmp", 1, 1, 32, 32, L::Ship, kCyan, "", true},
+    {"HELP_BACK.bmp", 1, 1, 16, 24, L::Bar, kSteel, "", false},
+    {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
+    {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},
+    {"C_BACK2.bmp", 1, 1, 330, 480, L::Blob, kSteel, "", false},
+    {"MAINMENURIGHT.bmp", 4, 1, 40, 96, L::Blob, kCyan, "", false},
+    // ---- logo and title ----
+    {"VARNEHOLD.bmp", 1, 1, 640, 480, L::Screen, kWhite, "VARNEHOLD|PRESENTS", false},
+    {"TITLE.bmp", 1, 1, 318, 120, L::Text, kCyan, "QAV2", false},
+    {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Blob, kBlue, "", false},
+    {"TITLEMENU_BAR.bmp", 1, 1, 180, 34, L::Bar, kBlue, "", false},
+    {"COPYRIGHT.bmp", 1, 1, 140, 16, L::Text, kGrey, "PLACEHOLDER ART", false},
+    {"TWING.bmp", 1, 1, 200, 100, L::Blob, kBlue, "", false},
+    {"SUBTITLE.bmp", 1, 1, 280, 30, L::Text, kWhite, "THE 2ND PALTRUNE", false},
+    {"TITLE_BAR.bmp", 1, 5, 120, 40, L::Text, kWhite, "START|RECORDS|VERSUS|OPTIONS|EXIT", false},
+    // ---- ship settings ----
+    {"TWINGb.bmp", 1, 1, 170, 80, L::Blob, kSteel, "", false},
+    {"ENAME.bmp", 1, 6, 201, 33, L::Text, kWhite,
+     "RECORDS|OPTIONS|RESULT|VERSUS|COURSE RESULT|SHIP SETTINGS", false},
+    {"SE_CONTENTS.bmp", 1, 5, 95, 25, L::Plate, kCyan, "STYLE|FRAME|PLUG-IN|START|", false},
+    {"STYLE.bmp", 1, 3, 172, 25, L::Text, kCyan, "FREE MOVE|BOTTOM LINE|AIMING", false},
+    {"FRAME.bmp", 1, 9, 237, 25, L::Text, kCyan,
+     "STANDARD|ATTACK+ DEFENCE-|ATTACK- DEFENCE+|HP+ ENERGY-|HP- ENERGY+|ATTACK X3 GLASS|"
+     "HP+1000|ELITE|LOCKED / NONE",
+     false},
+    {"PLUGIN.bmp", 1, 4, 194, 25, L::Text, kCyan, "SHOT|ARROW|SLASH|BLOW", false},
+    {"SETTING_HELP1.bmp", 1, 4, 320, 20, L::Text, kWhite,
+     "LEFT/RIGHT: MOVEMENT STYLE|LEFT/RIGHT: SHIP FRAME|LEFT/RIGHT: PLUG-IN WEAPON|"
+     "C: START THE COURSE",
+     false},
+    {"SETTING_STATE.bmp", 1, 4, 87, 15, L::Text, kWhite, "HP|ENERGY|ATTACK|DEFENCE", false},
+    // ---- options ----
+    {"VOLUME.bmp", 1, 1, 250, 25, L::Bar, kGreen, "", false},
+    {"OPTION_HELP.bmp", 1, 3, 339, 20, L::Text, kWhite,
+     "LEFT/RIGHT: MUSIC VOLUME|LEFT/RIGHT: SOUND VOLUME|LEFT/RIGHT: DIFFICULTY", false},
+    {"VOLUMENAME.bmp", 1, 3, 73, 13, L::Text, kWhite, "VOLUME|<|>", false},
+    {"OPTIONNAME.bmp", 1, 3, 142, 20, L::Text, kCyan, "MUSIC|SOUND|DIFFICULTY", false},
+    {"OBATTLE.bmp", 1, 5, 83, 20, L::Plate, kGold, "NORMAL|HARD|EXPERT|MANIAC|EXTRA", false},
+    // ---- stage result ----
+    {"RESULTBAR.bmp", 1, 1, 254, 30, L::Bar, kBlue, "", false},
+    {"RESULTBARL.bmp", 1, 1, 493, 40, L::Bar, kGold, "", false},
+    {"RESULTBAR2.bmp", 1, 1, 640, 30, L::Bar, kCyan, "", false},
+    {"RESCOREBACK.bmp", 1, 1, 200, 12, L::Bar, kSteel, "", false},
+    {"BONUS.bmp", 1, 1, 60, 20, L::Plate, kYellow, "BONUS", false},
+    {"RESULTNAME.bmp", 1, 15, 195, 30, L::Text, kWhite,
+     "HP LEFT|CLEAR TIME|MAX COMBO|BONUS COUNT|BEST BONUS|HIT RATE|GUARDS|SCORE|STAGE RESULT|"
+     "PTS|TIMES|HITS|SEC|%|TOTAL",
+     false},
+    {"RANK.bmp", 6, 1, 40, 40, L::Plate, kGold, "S|A|B|C|D|E", false},
+    // ---- game over ----
+    {"GAMEOVER.bmp", 1, 1, 534, 184, L::Screen, kRed,
+     "GAME OVER|C: TITLE   C + RIGHT: RETRY", false},
+    // ---- course result ----
+    {"CRESULTBACK.bmp", 1, 1, 380, 35, L::Bar, kSteel, "", false},
+    {"CSCORE.bmp", 1, 1, 200, 30, L::Text, kGold, "COURSE TOTAL", false},
+    {"CRESULT_NEW.bmp", 1, 1, 80, 20, L::Plate, kRed, "NEW!", false},
+    {"CR_GETBACK.bmp", 1, 4, 468, 20, L::Bar, kSteel, "", false},
+    {"CRESULT_GET.bmp", 1, 14, 393, 20, L::Text, kYellow,
+     "NEW DIFFICULTY OPEN|VERSUS MODE OPEN|TOP DIFFICULTY OPEN|STYLE: AIMING|"
+     "FRAME 2 OPEN|FRAME 3 OPEN|FRAME 4 OPEN|FRAME 5 OPEN|FRAME 6 OPEN|FRAME 7 OPEN|"
+     "PLUG-IN: SHOT|PLUG-IN: ARROW|PLUG-IN: SLASH|PLUG-IN: BLOW",
+     false},
+    // ---- records ----
+    {"NORANK.bmp", 1, 1, 40, 40, L::Plate, kGrey, "-", false},
+    {"TRAILBAR.bmp", 1, 1, 280, 30, L::Bar, kSteel, "", false},
+    {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Text, kWhite, "BEST STAGE|BEST COURSE", false},
+    // ---- keyword screen ----
+    {"GETKEYWORD.bmp", 1, 3, 520, 35, L::Text, kWhite,
+     "YOU EARNED A KEYWORD!|SCAN THE CODE ON THE LEFT|PRESS C TO RETURN", false},
+    // ---- versus ----
+    {"VS_BACK.bmp", 1, 1, 640, 480, L::Screen, kPurple, "", false},
+    {"VS_SHOT2.bmp", 2, 1, 20, 40, L::Blob, kCyan, "", false},
+    {"VSPLNAME.bmp", 1, 2, 80, 25, L::Plate, kCyan, "PLAYER 1|PLAYER 2", false},
+    {"VSSNAME.bmp", 1, 4, 133, 20, L::Text, kWhite, "TRIPLE SHOT|LANCE|HOMING|MISSILE", false},
+    {"VSSTATE.bmp", 1, 4, 29, 20, L::Text, kWhite, "SHT|GRD|SP|HP", false},
+    {"VSBREAK.bmp", 1, 2, 49, 15, L::Text, kRed, "EMPTY|EMPTY", false},
+    {"VSREADY.bmp", 10, 1, 78, 84, L::Text, kYellow, "R|E|A|D|Y|F|I|G|H|T", false},
+    {"VSWIN.bmp", 8, 1, 85, 85, L::Text, kYellow, "P|L|A|Y|E|R|1|2", false},
+    {"VSWIN2.bmp", 3, 1, 114, 85, L::Text, kYellow, "W|I|N", false},
+    {"VSMODENAME.bmp", 1, 5, 231, 25, L::Plate, kCyan,
+     "1P VS COM|COM VS 2P|1P VS 2P|COM VS COM|BACK", false},
+    {"VSBACK3.bmp", 4, 1, 7, 171, L::Blob, kPurple, "", false},
+};
+
+}  // namespace
+
+const std::vector<ManifestImage>& imageManifest() { return kImages; }
+
+std::vector<std::string> cellTexts(const ManifestImage& m) {
+  std::vector<std::string> out;
+  std::string t = m.text ? m.text : "";
+  if (m.look == Look::Digits) {
+    for (char c : t) out.emplace_back(1, c);
+  } else if (!t.empty()) {
+    size_t start = 0;
+    for (;;) {
+      size_t bar = t.find('|', start);
+      out.push_back(t.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+  }
+  out.resize(size_t(m.across * m.down));
+  return out;
+}
+
+uint64_t manifestFingerprint() {
+  // Raise when the drawing, sound or music generators change what they make.
+  constexpr uint64_t kGeneratorVersion = 2;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&kGeneratorVersion, sizeof kGeneratorVersion);
+  for (const ManifestImage& m : kImages) {
+    std::string s = std::string(m.name) + "/" + std::to_string(m.across) + "x" +
+                    std::to_string(m.down) + "/" + std::to_string(m.cellW) + "x" +
+                    std::to_string(m.cellH) + "/" + std::to_string(int(m.look)) + "/" +
+                    std::to_string(m.colour) + "/" + (m.text ? m.text : "") + "/" +
+                    (m.alpha ? "a" : "-") + ";";
+    mix(s.data(), s.size());
+  }
+  return h;
+}

@@ -1,0 +1,42 @@
+// The placeholder data set: every image the game loads from pack.dat, with the
+// cell grid and cell size its loader asks for, and what the picture shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class Look {
+  Text,    // coloured text on black (black is the transparent colour)
+  Plate,   // framed dark plate carrying text
+  Blob,    // soft elliptical glow fading to black
+  Ring,    // soft ring fading to black
+  Digits,  // one glyph per cell
+  Screen,  // a full picture with a heading
+  Bar,     // horizontal gradient bar
+  Hex,     // hexagon outline
+  Ship,    // arrow-shaped ship, pointing up
+  Meter,   // the tension dial
+  Needle,  // the dial's needle, pointing up from the centre
+  Frame,   // a border round an open middle (the middle needs the alpha companion)
+};
+
+struct ManifestImage {
+  const char* name;
+  int across, down;      // cell grid (1 x 1 for a single image)
+  int cellW, cellH;      // cell size (the whole size of a single image)
+  Look look;
+  uint32_t colour;       // 0xRRGGBB
+  const char* text;      // cell texts separated by '|' (Digits: one glyph per cell)
+  bool alpha;            // write an "_a" companion with soft edges
+};
+
+const std::vector<ManifestImage>& imageManifest();
+
+// One text per cell: the '|'-separated parts (Digits: the characters), padded
+// with empty texts to the cell count.
+std::vector<std::string> cellTexts(const ManifestImage& m);
+
+// A fingerprint of the whole data set description (images, sounds, music and
+// the generator's version), used to skip work when a data set is up to date.
+uint64_t manifestFingerprint();
