@@ -89,18 +89,24 @@ TEST_F(StageIntroTest, RunsItsTimelineAndHandsOverToPlay) {
     if (c.args[0] == 140) vs = static_cast<int>(c.args[4]);
     if (c.args[0] == 350) name = static_cast<int>(c.args[4]);
   }
-  int bossBarLines = 0, gaugeLines = 0;
+  int bossBarLines = 0, gaugeLines = 0, plates = 0;
   for (const auto& c : callsOf("DrawGraphAt")) {
     if (c.args[1] == 200) {
       bars[0] = static_cast<int>(c.args[2]);
       barAx.push_back(c.args[0]);
     }
     if (c.args[1] == 230) bars[1] = static_cast<int>(c.args[2]);
+    if (c.args[0] == 0 && c.args[1] == -3) {  // the boss-name plate of stage 2
+      ++plates;
+      EXPECT_EQ(c.args[2], names[1]);
+      EXPECT_EQ(c.args[3], 1);  // transparent here
+    }
   }
   for (const auto& c : callsOf("DrawLineSegment")) {
     bossBarLines += c.args[1] == 8;
     gaugeLines += c.args[1] == 465;
   }
+  EXPECT_EQ(plates, 200);
   ASSERT_EQ(barAx.size(), 200u);
   EXPECT_EQ(barAx[0], -485);
   EXPECT_EQ(barAx[33], 10);  // slid in from the left edge
