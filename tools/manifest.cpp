@@ -68,7 +68,9 @@ const std::vector<ManifestImage> kImages = {
     {"PS_SBLOW1.bmp", 1, 1, 60, 60, L::Blob, kOrange, "", false},
     {"PS_SBLOW2.bmp", 1, 1, 60, 60, L::Ring, kOrange, "", false},
     // ---- stage 1 boss ----
-    {"ZOHAR.bmp", 1, 1, 60, 120, L::Plate, kBlue, "ZOHAR", false},
+    {"ZOHAR.bmp", 1, 1, 160, 120, L::Plate, kBlue, "ZOHAR", false},
+    // Drawn from (x - 65, y - 107) and the wings from x + 20 and x - 175 at
+    // y - 95: these sizes centre them on the boss.
     {"ZOHAR_SUB.bmp", 1, 1, 130, 214, L::Blob, kBlue, "ZOHAR", true},
     {"ZWING.bmp", 1, 1, 155, 190, L::Blob, kCyan, "", true},
     {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},

@@ -7,75 +7,48 @@
 #include <cstring>
 
 #include "platform/internal.h"
+#include "platform/kernels.h"
 
 namespace plat {
 namespace {
 
-inline uint32_t div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-// One pixel of a draw: brightness, then the blend mode. s is 0xAARRGGBB.
+// One pixel of a line or rectangle.
 template <int Mode, bool Bright>
 struct Op {
-  uint32_t w, br, bg, bb;
+  kern::BlendParams p;
   inline void operator()(uint32_t* d, uint32_t s) const {
-    uint32_t a = s >> 24;
-    if (a == 0) return;
-    uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
-    if constexpr (Bright) {
-      r = div255(r * br);
-      g = div255(g * bg);
-      b = div255(b * bb);
-    }
-    if constexpr (Mode == 2) {
-      uint32_t f = div255(a * w);
-      if (f == 0) return;
-      if (f != 255) {
-        r = div255(r * f);
-        g = div255(g * f);
-        b = div255(b * f);
-      }
-      uint32_t dv = *d;
-      r += (dv >> 16) & 0xFF;
-      g += (dv >> 8) & 0xFF;
-      b += dv & 0xFF;
-      *d = (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
-    } else {
-      if constexpr (Mode == 1) {
-        a = div255(a * w);
-        if (a == 0) return;
-      }
-      if (a == 255) {
-        *d = (r << 16) | (g << 8) | b;
-        return;
-      }
-      uint32_t dv = *d, ia = 255 - a;
-      r = div255(r * a + ((dv >> 16) & 0xFF) * ia);
-      g = div255(g * a + ((dv >> 8) & 0xFF) * ia);
-      b = div255(b * a + (dv & 0xFF) * ia);
-      *d = (r << 16) | (g << 8) | b;
-    }
+    *d = kern::blend<Mode, Bright, uint32_t>(*d, s, p);
   }
 };
+
+kern::BlendParams currentParams() {
+  const DrawState& st = S().draw;
+  return {static_cast<uint32_t>(st.blendWeight), static_cast<uint32_t>(st.bright[0]),
+          static_cast<uint32_t>(st.bright[1]), static_cast<uint32_t>(st.bright[2])};
+}
+
+// The blend variant (mode * 2 + brightness on), or -1 when the state draws
+// nothing (alpha or additive with weight 0).
+int currentVariant() {
+  const DrawState& st = S().draw;
+  if (st.blendMode != 0 && st.blendWeight == 0) return -1;
+  const bool bright = !(st.bright[0] == 255 && st.bright[1] == 255 && st.bright[2] == 255);
+  return st.blendMode * 2 + (bright ? 1 : 0);
+}
 
 // Calls f with the pixel operation of the current blend state; false when
 // the state draws nothing (alpha or additive with weight 0).
 template <class F>
 bool withOp(F&& f) {
-  const DrawState& st = S().draw;
-  const uint32_t w = static_cast<uint32_t>(st.blendWeight);
-  if (st.blendMode != 0 && w == 0) return false;
-  const uint32_t br = st.bright[0], bg = st.bright[1], bb = st.bright[2];
-  const bool bright = !(br == 255 && bg == 255 && bb == 255);
-  switch (st.blendMode * 2 + (bright ? 1 : 0)) {
-    case 0: f(Op<0, false>{w, br, bg, bb}); break;
-    case 1: f(Op<0, true>{w, br, bg, bb}); break;
-    case 2: f(Op<1, false>{w, br, bg, bb}); break;
-    case 3: f(Op<1, true>{w, br, bg, bb}); break;
-    case 4: f(Op<2, false>{w, br, bg, bb}); break;
-    default: f(Op<2, true>{w, br, bg, bb}); break;
+  const kern::BlendParams p = currentParams();
+  switch (currentVariant()) {
+    case -1: return false;
+    case 0: f(Op<0, false>{p}); break;
+    case 1: f(Op<0, true>{p}); break;
+    case 2: f(Op<1, false>{p}); break;
+    case 3: f(Op<1, true>{p}); break;
+    case 4: f(Op<2, false>{p}); break;
+    default: f(Op<2, true>{p}); break;
   }
   return true;
 }
@@ -85,16 +58,22 @@ bool plainCopyState() {
   return st.blendMode == 0 && st.bright[0] == 255 && st.bright[1] == 255 && st.bright[2] == 255;
 }
 
-bool isOpaque(const Image& img) {
-  for (uint32_t p : img.px)
-    if ((p >> 24) != 255) return false;
-  return true;
+bool isOpaque(Image& img) {
+  if (img.opaque < 0) {
+    img.opaque = 1;
+    for (uint32_t p : img.px)
+      if ((p >> 24) != 255) {
+        img.opaque = 0;
+        break;
+      }
+  }
+  return img.opaque == 1;
 }
 
 // Unscaled, unrotated draw of the source rectangle (srcX, srcY, w, h) with its
 // top-left corner at (dstX, dstY); mirror flips it horizontally. Pixels outside
 // the image or the screen are skipped.
-void blit(const Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t srcY, int64_t w,
+void blit(Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t srcY, int64_t w,
           int64_t h, bool keyed, bool mirror) {
   if (w <= 0 || h <= 0) return;
   int64_t i0 = std::max<int64_t>(0, -dstX), i1 = std::min<int64_t>(w, kScreenW - dstX);
@@ -118,27 +97,17 @@ void blit(const Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t sr
     }
     return;
   }
-  withOp([&](auto op) {
-    for (int64_t j = j0; j < j1; ++j) {
-      uint32_t* d = back + (dstY + j) * kScreenW + dstX + i0;
-      const uint32_t* row = img.px.data() + (srcY + j) * img.w;
-      if (!mirror) {
-        const uint32_t* s = row + srcX + i0;
-        for (int i = 0; i < n; ++i) {
-          uint32_t p = s[i];
-          if (keyed && (p & 0xFFFFFF) == 0) continue;
-          op(d + i, p);
-        }
-      } else {
-        const uint32_t* s = row + srcX + w - 1 - i0;
-        for (int i = 0; i < n; ++i) {
-          uint32_t p = *(s - i);
-          if (keyed && (p & 0xFFFFFF) == 0) continue;
-          op(d + i, p);
-        }
-      }
-    }
-  });
+  const int variant = currentVariant();
+  if (variant < 0) return;
+  const kern::BlendParams p = currentParams();
+  for (int64_t j = j0; j < j1; ++j) {
+    const uint32_t* row = img.px.data() + (srcY + j) * img.w;
+    kern::BlitRow r;
+    r.d = back + (dstY + j) * kScreenW + dstX + i0;
+    r.s = mirror ? row + srcX + w - 1 - i0 : row + srcX + i0;
+    r.n = n;
+    kern::blitRowAny(r, p, variant, keyed, mirror);
+  }
 }
 
 // An affine map from screen to image: u = au X + bu Y + cu, v likewise, with
@@ -219,51 +188,41 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   const int W = img.w, H = img.h, PW = W + 2;
   const uint32_t* pad = keyed ? img.padKeyed.data() : img.padPlain.data();
   uint32_t* back = S().back;
-  withOp([&](auto op) {
-    for (int y = y0; y < y1; ++y) {
-      const double Y = y + 0.5;
-      const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
-      const double bv = m.bv * Y + m.cv + m.av * 0.5;
-      int64_t xmin = 0, xmax = kScreenW - 1;
-      narrow(m.au, bu, 0.0, W, xmin, xmax);
-      narrow(m.av, bv, 0.0, H, xmin, xmax);
-      if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
-      if (xmin > xmax) continue;
-      int64_t U = std::llround((m.au * static_cast<double>(xmin) + bu) * 65536.0);
-      int64_t V = std::llround((m.av * static_cast<double>(xmin) + bv) * 65536.0);
-      const int64_t dU = std::llround(m.au * 65536.0), dV = std::llround(m.av * 65536.0);
-      uint32_t* d = back + y * kScreenW;
-      if (!bilinear) {
-        for (int64_t x = xmin; x <= xmax; ++x, U += dU, V += dV) {
-          const int64_t iu = std::clamp<int64_t>(U >> 16, 0, W - 1);
-          const int64_t iv = std::clamp<int64_t>(V >> 16, 0, H - 1);
-          const uint32_t p = img.px[iv * W + iu];
-          if (keyed && (p & 0xFFFFFF) == 0) continue;
-          op(d + x, p);
-        }
-      } else {
-        for (int64_t x = xmin; x <= xmax; ++x, U += dU, V += dV) {
-          // Sample between the four texels around (u - 0.5, v - 0.5).
-          const int64_t us = U - 32768, vs = V - 32768;
-          const int64_t iu = std::clamp<int64_t>(us >> 16, -1, W - 1);
-          const int64_t iv = std::clamp<int64_t>(vs >> 16, -1, H - 1);
-          const uint32_t fx = static_cast<uint32_t>(us >> 8) & 0xFF;
-          const uint32_t fy = static_cast<uint32_t>(vs >> 8) & 0xFF;
-          const uint32_t* p = pad + (iv + 1) * PW + (iu + 1);
-          const uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11,
-                         w00 = 256 - fx - fy + w11;
-          const uint32_t p00 = p[0], p10 = p[1], p01 = p[PW], p11 = p[PW + 1];
-          const uint32_t rb = (((p00 & 0xFF00FF) * w00 + (p10 & 0xFF00FF) * w10 +
-                                (p01 & 0xFF00FF) * w01 + (p11 & 0xFF00FF) * w11) >> 8) &
-                              0xFF00FF;
-          const uint32_t ag = (((p00 >> 8) & 0xFF00FF) * w00 + ((p10 >> 8) & 0xFF00FF) * w10 +
-                               ((p01 >> 8) & 0xFF00FF) * w01 + ((p11 >> 8) & 0xFF00FF) * w11) &
-                              0xFF00FF00;
-          op(d + x, rb | ag);
-        }
-      }
-    }
-  });
+  const int variant = currentVariant();
+  if (variant < 0) return;
+  const kern::BlendParams p = currentParams();
+  for (int y = y0; y < y1; ++y) {
+    const double Y = y + 0.5;
+    const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
+    const double bv = m.bv * Y + m.cv + m.av * 0.5;
+    int64_t xmin = 0, xmax = kScreenW - 1;
+    narrow(m.au, bu, 0.0, W, xmin, xmax);
+    narrow(m.av, bv, 0.0, H, xmin, xmax);
+    if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
+    if (xmin > xmax) continue;
+    const int64_t U = std::llround((m.au * static_cast<double>(xmin) + bu) * 65536.0);
+    const int64_t V = std::llround((m.av * static_cast<double>(xmin) + bv) * 65536.0);
+    const int64_t dU = std::llround(m.au * 65536.0), dV = std::llround(m.av * 65536.0);
+    // Inside the span the coordinates stay within the image, so 32 bits hold
+    // them; a row where rounding says otherwise is left out.
+    const int64_t n = xmax - xmin + 1;
+    const int64_t lim = int64_t(1) << 30;
+    if (std::llabs(U) > lim || std::llabs(V) > lim || std::llabs(U + (n - 1) * dU) > lim ||
+        std::llabs(V + (n - 1) * dV) > lim)
+      continue;
+    kern::AffineRow r;
+    r.d = back + y * kScreenW + xmin;
+    r.n = static_cast<int>(n);
+    r.u = static_cast<int32_t>(U);
+    r.v = static_cast<int32_t>(V);
+    r.du = static_cast<int32_t>(dU);
+    r.dv = static_cast<int32_t>(dV);
+    r.px = bilinear ? pad : img.px.data();
+    r.w = W;
+    r.h = H;
+    r.pitch = bilinear ? PW : W;
+    kern::affineRowAny(r, p, variant, keyed, bilinear);
+  }
 }
 
 // One triangle of a quad: screen corners P0, P1, P2 carry image points Q0, Q1, Q2.

@@ -22,8 +22,10 @@ struct Image {
   // filtered draw: one as stored, one with the colour key made transparent.
   std::vector<uint32_t> padPlain, padKeyed;
   bool padValid = false;
+  int opaque = -1;  // every alpha 255: 1, not: 0, not yet known: -1
   void invalidate() {
     padValid = false;
+    opaque = -1;
     padPlain.clear();
     padKeyed.clear();
   }

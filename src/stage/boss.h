@@ -1,4 +1,7 @@
-// Boss framework: the Boss base class, the parts pool and shared helpers.
+// Boss framework: the Boss interface, the empty boss, the parts pool and the
+// habits the bosses share (hit flash, destroyable parts). Everything the rest
+// of the stage needs to know about a boss lives in the shared boss globals of
+// stage/stage_state.h and in bossParts, not in the object.
 #pragma once
 
 #include <cstdint>
@@ -6,37 +9,71 @@
 class Boss {
  public:
   virtual ~Boss() = default;
+  // Called once after construction, before the introduction: stores the two
+  // pointers, sets the boss's own start values and loads its images.
   virtual void load(int8_t* playState, int32_t* fade) = 0;
+  // One frame of behaviour: frameCounter += 1, then the current phase's routine.
   virtual void update() = 0;
+  // Draws the body, the parts and the hit flash; tests destroyable parts.
   virtual void draw() = 0;
 
-  int8_t* playState = nullptr;
-  int32_t* fade = nullptr;
+  int8_t* playState = nullptr;  // the stage's play state: 0 play, 1 ship destroyed,
+                                // 2 boss destroyed, 3 introduction (read only)
+  int32_t* fade = nullptr;      // the stage's fade counter (read only)
   int32_t patternStep = 0;
-  int32_t spare = 0;
+  int32_t spare = 0;  // cleared by every load, read by nothing
   int32_t frameCounter = 0;
+
+ protected:
+  // The part of load every boss shares: keeps the pointers and clears the counters.
+  void beginLoad(int8_t* playStateByte, int32_t* fadeCounter);
 };
 
+// Used for a stage without a boss of its own: nothing to draw, fire or hit.
 class EmptyBoss : public Boss {
  public:
-  void load(int8_t* playState, int32_t* fade) override;
+  void load(int8_t* playState, int32_t* fade) override;  // bossImage = -1
   void update() override;
   void draw() override;
 };
 
 struct BossPart {
-  int32_t state;
-  int32_t mode;
-  double x, y;
-  double work1, work2;
-  double radius;
+  int32_t state;  // 0 free or destroyed; the meaning of other values is the boss's own
+  int32_t mode;   // the part's pattern or sub-state; the stage reset sets 1
+  double x;
+  double y;
+  double work1;
+  double work2;
+  double radius;  // distance from the boss centre, or free
   double work3;
-  double angle;
-  int32_t timer;
-  int32_t hp;
+  double angle;   // radians
+  int32_t timer;  // negative values are delays on some stages
+  int32_t hp;     // hits the part can still take
 };
 
 inline BossPart bossParts[20] = {};
 
 // Makes the boss object of a stage (EmptyBoss for stages without their own yet).
 Boss* createBoss(int stage);
+
+// Top-left corner of the body image drawn centred on (bossX, bossY), with the
+// position truncated and the halves of the image size truncated.
+int bossImageLeft();
+int bossImageTop();
+
+// The hit flash: while bossHitFlash is above 0, sets additive blending at
+// extraWeight + bossHitFlash, draws the image again at (x, y) and lowers the flash
+// by 50, so a hit (255) shows on six draws: 255, 205, 155, 105, 55, 5. Leaves the
+// blend mode as it set it; the boss's draw resets it to none.
+void drawBossHitFlash(int x, int y, int image, int trans, int extraWeight = 0);
+
+// A hit on a destroyable part, given the result of hitTestPlayerShots: a nonzero
+// damage costs the part 1 hp whatever its size; when hp falls below 0 the part is
+// destroyed (destroyBossPart). Returns true when this hit destroyed it.
+bool hitBossPart(BossPart* part, int32_t damage);
+
+// Destroys a part: state 0, three bursts around it (start counters 0, -10, -20,
+// each a burst wave, an explosion and debris at a random offset of up to 30
+// pixels) and currentDifficulty x scoreMultiplier x 1000 points, rounded down to a
+// multiple of 10.
+void destroyBossPart(BossPart* part);

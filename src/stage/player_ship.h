@@ -1,36 +1,50 @@
-// The player's ship: movement styles, main shot, shield rings, player shot pool.
+// The player's ship: movement styles (each also draws the ship), the main shot
+// of each ship model, the player-shot pool shared with the sub-weapons, and the
+// shield rings drawn around the guarding ship.
 #pragma once
 
 #include <cstdint>
 
 struct PlayerShot {
-  double x, y, vx, vy, angle;
-  int32_t kind;  // 0 free, 1..9
-  int32_t hitWidth, hitHeight;
+  double x;  // centre, pixels
+  double y;
+  double vx;  // pixels per frame (kind 3: hundredths; kind 9: the fade step)
+  double vy;
+  double angle;     // drawing angle, direction of flight or orbit angle, by kind
+  int32_t kind;     // 0 free, 1..9
+  int32_t hitWidth;  // hit box, centred; halved by shifting right one bit
+  int32_t hitHeight;
   int32_t damage;
-  double energyGain;
-  double* targetX;
+  double energyGain;  // added to playerEnergy by each hit
+  double* targetX;    // homing target (kinds 3 and 5)
   double* targetY;
   int32_t* targetAlive;
-  int32_t age;
-  int8_t rehitDelay;
-  uint8_t canHit;
+  int32_t age;         // counting up or down, by kind
+  int8_t rehitDelay;   // frames before a piercing shot may hit again
+  uint8_t canHit;      // 0: never taken by a hit test
 };
 
 struct ShieldRing {
-  int32_t active;
-  uint32_t age;
-  int32_t dx, dy;
+  int32_t active;  // 1 in use, 0 free
+  uint32_t age;    // frames since the ring started
+  int32_t dx;      // offset from the ship's centre, -10..10
+  int32_t dy;
 };
 
 inline PlayerShot playerShots[300] = {};
 inline ShieldRing shieldRings[10] = {};
 
+// The first free slot of playerShots from index `from` upward, or null.
+PlayerShot* findFreePlayerShot(int from = 0);
+
+// Movement of STYLE 0 (free), 1 (bottom line) and 2 (aiming at the boss).
 void moveShipFree();
 void moveShipBottom();
 void moveShipAiming();
+// Main shot of the standard ship (shipType 1) and of the second ship (a pair).
 void fireSingleShot();
 void fireTwinShot();
+// Moves, tests against the boss and draws the main shots (kinds 1 and 8).
 void updateMainShots(int8_t playState);
 void spawnShieldRing();
 void updateShieldRings();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/fixture.h"
+#include "platform/kernels.h"
 
 namespace {
 
@@ -91,8 +92,12 @@ TEST_F(Golden, EveryKindOfDrawGivesTheSameFrame) {
     }
   }
   EXPECT_EQ(sum, 0xb1da263181de2e5bull) << std::hex << "checksum 0x" << sum;
-  // The same calls again give the same bytes.
+  // The same calls again give the same bytes, also on the plain instruction set.
   DrawEverything(pattern, sprite, glow);
+  EXPECT_EQ(Fnv1a(headless::BackBuffer(), 640 * 480), sum);
+  plat::kern::AllowAvx2(false);
+  DrawEverything(pattern, sprite, glow);
+  plat::kern::AllowAvx2(true);
   EXPECT_EQ(Fnv1a(headless::BackBuffer(), 640 * 480), sum);
 }
 
