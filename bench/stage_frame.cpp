@@ -3,10 +3,9 @@
 // pass of the stage loop (update and draw of everything, display included),
 // without the frame wait and the present.
 //
-// Needs a data set: QAV2_DATA names its folder, or the benchmark makes one with
-// the qav2-mkdata next to its build folder.
+// Needs a data set: QAV2_DATA names its folder, or the benchmark makes one in
+// its build folder with the qav2-mkdata built there.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -29,11 +28,11 @@ namespace {
 
 std::string dataDir() {
   if (const char* dir = std::getenv("QAV2_DATA")) return dir;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-  const std::filesystem::path tool = exe.parent_path().parent_path() / "qav2-mkdata";
-  std::string dir = (std::filesystem::temp_directory_path() / "qav2-bench-XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) return "";
-  const std::string command = tool.string() + " " + dir + " > /dev/null";
+  const std::filesystem::path build =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+  const std::string dir = (build / "bench-data").string();
+  // qav2-mkdata leaves an up-to-date data set alone.
+  const std::string command = (build / "qav2-mkdata").string() + " " + dir + " > /dev/null";
   if (std::system(command.c_str()) != 0) return "";
   return dir;
 }
