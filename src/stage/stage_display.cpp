@@ -37,13 +37,13 @@ int32_t barLength(double share, double length) {
 
 void drawComboCounter(StageDisplay& display) {
   int32_t state = comboDisplayState;
-  if (state == 1) {
-    if (comboCount > 2) {
-      comboDisplayX -= 5;
-      if (comboDisplayX < 511) comboDisplayX = 511;
-      DrawGraphAt(comboDisplayX, 130, display.comboBackImage, 1);
-      drawNumber(comboCount, 0, 560, 120, 22);
-    }
+  // The counter shows from the third hit; a combo that ends before it is never
+  // shown, so it does not slide out either.
+  if (state == 1 && comboCount > 2) {
+    comboDisplayX -= 5;
+    if (comboDisplayX < 511) comboDisplayX = 511;
+    DrawGraphAt(comboDisplayX, 130, display.comboBackImage, 1);
+    drawNumber(comboCount, 0, 560, 120, 22);
     // The combo ends in the next frame: start sliding out at once.
     if (comboTimer == 1) {
       comboDisplayState = 2;

@@ -159,6 +159,14 @@ TEST_F(PlayDisplayTest, ComboCounterShowsFromTheThirdHitThenSlidesOut) {
   frame();
   EXPECT_EQ(backingDraws(), 0);
   EXPECT_EQ(comboDisplayX, 580);
+  // A two-hit combo that ends is never shown: no slide either.
+  comboTimer = 2;
+  frame();
+  frame();
+  EXPECT_EQ(backingDraws(), 0);
+  EXPECT_EQ(comboDisplayState, 1);
+
+  comboTimer = 30;
 
   comboCount = 3;
   for (int i = 0; i < 20; ++i) frame();
