@@ -238,6 +238,14 @@ const std::vector<ManifestImage> kImages = {
 
 }  // namespace
 
+// Entries 0..3: title and versus menu, ship settings, stage result, game over;
+// 4..9: stages 1 to 6 (entries 4..8 also the versus battle's choices).
+const char* const kMusicManifest[10] = {"title",  "settings", "result", "gameover", "stage1",
+                                        "stage2", "stage3",   "stage4", "stage5",   "stage6"};
+// Lines 1..3 the menu sounds, 4..9 the play sounds.
+const char* const kSoundManifest[9] = {"cursor", "decide", "cancel",   "shot",    "hit",
+                                       "damage", "guard",  "shipboom", "bossboom"};
+
 const std::vector<ManifestImage>& imageManifest() { return kImages; }
 
 std::vector<std::string> cellTexts(const ManifestImage& m) {
@@ -275,5 +283,7 @@ uint64_t manifestFingerprint() {
                     (m.alpha ? "a" : "-") + ";";
     mix(s.data(), s.size());
   }
+  for (const char* m : kMusicManifest) mix(m, std::string(m).size() + 1);
+  for (const char* m : kSoundManifest) mix(m, std::string(m).size() + 1);
   return h;
 }

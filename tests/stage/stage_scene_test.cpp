@@ -13,13 +13,32 @@ namespace {
 
 constexpr int kIntroFrames = 200;
 
-class StageSceneTest : public StageDataTest {};
+class StageSceneTest : public StageDataTest {
+ protected:
+  // Effects of a type made in the frame just presented (their counter still 0),
+  // counted once per present.
+  void countNewEffects(int presents, uint8_t type, int* count) {
+    if (presents == lastCounted_) return;
+    lastCounted_ = presents;
+    for (const Effect& e : effects) {
+      if (e.type == type && e.counter == 0) ++*count;
+    }
+  }
+
+ private:
+  int lastCounted_ = -1;
+};
 
 TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
   int firstPlayPresent = -1;
+  int blasts = 0;
+  int xAfterFirstFrame = 0;
   onFrame = [&](int presents) {
     if (firstPlayPresent < 0 && scoreMultiplier != 1.0f) firstPlayPresent = presents;
     if (presents >= kIntroFrames) playerHp = -1.0;
+    countNewEffects(presents, 5, &blasts);
+    headless::SetKey(Key::Right, true);  // the destroyed ship does not move
+    if (presents == kIntroFrames + 1) xAfterFirstFrame = playerX;
   };
   headless::EnableLog(true);
   stageScene();
@@ -31,6 +50,8 @@ TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
   // 52 frames of fade; the last one is not presented.
   EXPECT_EQ(headless::PresentCount(), kIntroFrames + 51);
   EXPECT_EQ(soundPlays[playerExplosionSound], 3);
+  EXPECT_EQ(blasts, 3);
+  EXPECT_EQ(playerX, xAfterFirstFrame);
   EXPECT_GT(playerExplosionSound, 0);
   EXPECT_EQ(invulnerableFrames, 1);
   EXPECT_EQ(bossBodyShielded, 1);
@@ -41,8 +62,15 @@ TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
 
 TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
   bool bigExplosionSeen = false;
+  int bursts = 0;
+  int firedBefore = -1;
   onFrame = [&](int presents) {
     if (presents == kIntroFrames && bossAlive != 0) bossHp = 0.0;
+    countNewEffects(presents, 6, &bursts);
+    // The ship still moves but fires nothing.
+    headless::SetKey(Key::Left, true);
+    headless::SetKey(Key::C, true);
+    if (presents == kIntroFrames + 1) firedBefore = shotsFired;
     if (presents == kIntroFrames + 210) {
       for (const Effect& e : effects) {
         if (e.type == 9 && e.image == &explode2Image) bigExplosionSeen = true;
@@ -57,6 +85,9 @@ TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
   EXPECT_EQ(bossAlive, 0);
   EXPECT_EQ(headless::PresentCount(), kIntroFrames + 354);
   EXPECT_EQ(soundPlays[bossExplosionSound], 34);
+  EXPECT_EQ(bursts, 34);
+  EXPECT_EQ(shotsFired, firedBefore);
+  EXPECT_LT(playerX, 100);
   EXPECT_TRUE(bigExplosionSeen);
   EXPECT_EQ(clearTimeSeconds, 0);
   // All stage images released; the last frame kept for the result screen.

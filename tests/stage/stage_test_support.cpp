@@ -1,5 +1,7 @@
 #include "stage_test_support.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,17 +14,22 @@
 #include "stage/stage_state.h"
 
 const std::string& stageDataDir() {
-  // Never destroyed, so the exit handler that removes the folder can still read it.
-  static const std::string* dir = new std::string([] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qav2-stage-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) return std::string();
+  // One folder in the build tree, shared by the test processes that ctest runs
+  // side by side: a lock keeps them from writing it at once, and qav2-mkdata
+  // leaves an up-to-date data set alone.
+  static const std::string dir = [] {
+    const std::string path = std::string(QAV2_BINARY_DIR) + "/stage-test-data";
+    const int lock = open((std::string(QAV2_BINARY_DIR) + "/stage-test-data.lock").c_str(),
+                          O_CREAT | O_RDWR, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) return std::string();
     const std::string command =
-        std::string(QAV2_BINARY_DIR) + "/qav2-mkdata " + tmpl + " > /dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
-    std::atexit([] { std::filesystem::remove_all(stageDataDir()); });
-    return tmpl;
-  }());
-  return *dir;
+        std::string(QAV2_BINARY_DIR) + "/qav2-mkdata " + path + " > /dev/null";
+    const bool made = std::system(command.c_str()) == 0;
+    flock(lock, LOCK_UN);
+    close(lock);
+    return made ? path : std::string();
+  }();
+  return dir;
 }
 
 namespace {

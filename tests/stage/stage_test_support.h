@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-// Folder holding the placeholder data set, made once per test run with qav2-mkdata.
+// Folder in the build tree holding the placeholder data set (made or refreshed
+// by qav2-mkdata on first use).
 const std::string& stageDataDir();
 
 // Runs the headless library inside the data folder with the archive directory
