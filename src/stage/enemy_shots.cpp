@@ -83,7 +83,7 @@ EnemyShot* claimFreeEnemyShot() {
 }
 
 AnchorOwner anchorOwnerOf(double* ownerX, double* ownerY) {
-  AnchorOwner owner{ownerX, ownerY, 0, *ownerX, *ownerY};
+  AnchorOwner owner{ownerX, ownerY, 0, ownerX ? *ownerX : 0.0, ownerY ? *ownerY : 0.0};
   int slot = slotHolding(ownerX);
   if (slot >= 0) owner.generation = enemyShots[slot].generation;
   return owner;
