@@ -20,6 +20,10 @@ void put32(std::vector<uint8_t>& v, uint32_t x) {
   put16(v, uint16_t(x >> 16));
 }
 
+void putTag(std::vector<uint8_t>& v, const char (&tag)[5]) {
+  for (int i = 0; i < 4; ++i) v.push_back(uint8_t(tag[i]));
+}
+
 double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 }  // namespace
@@ -27,9 +31,11 @@ double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA
 std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int rate) {
   std::vector<uint8_t> v;
   uint32_t dataBytes = uint32_t(samples.size() * 2);
-  v.insert(v.end(), {'R', 'I', 'F', 'F'});
+  v.reserve(44 + dataBytes);
+  putTag(v, "RIFF");
   put32(v, 36 + dataBytes);
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  putTag(v, "WAVE");
+  putTag(v, "fmt ");
   put32(v, 16);
   put16(v, 1);  // PCM
   put16(v, 1);  // mono
@@ -37,7 +43,7 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int rate) {
   put32(v, uint32_t(rate * 2));
   put16(v, 2);
   put16(v, 16);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
+  putTag(v, "data");
   put32(v, dataBytes);
   for (int16_t s : samples) put16(v, uint16_t(s));
   return v;

@@ -226,14 +226,6 @@ std::vector<uint8_t> firstSaveFile() {
 
 namespace {
 
-// Music entries 0..9: title, ship settings, stage result, game over, stages 1..6.
-const char* const kMusicNames[10] = {"title",  "settings", "result", "gameover", "stage1",
-                                     "stage2", "stage3",   "stage4", "stage5",   "stage6"};
-// Sound list lines 1..9.
-const char* const kSoundNames[9] = {"cursor", "decide", "cancel",    "shot",     "hit",
-                                    "damage", "guard",  "shipboom", "bossboom"};
-
-
 Image makeQrPicture() {
   // A code-like pattern: three finder squares and a fixed scatter of modules.
   const int modules = 25, px = 6, quiet = 4;
@@ -273,8 +265,8 @@ bool makeDataSet(const std::string& dir, bool force, bool* skipped, std::string*
   std::string stamp = std::to_string(manifestFingerprint()) + "\n";
 
   std::vector<std::string> made = {"pack.dat", "QR.bmp", "music/music.txt", "sound/sound.txt"};
-  for (const char* m : kMusicNames) made.push_back(std::string("music/") + m + ".ogg");
-  for (const char* s : kSoundNames) made.push_back(std::string("sound/") + s + ".wav");
+  for (const char* m : kMusicManifest) made.push_back(std::string("music/") + m + ".ogg");
+  for (const char* s : kSoundManifest) made.push_back(std::string("sound/") + s + ".wav");
 
   if (!force) {
     std::vector<uint8_t> old;
@@ -302,7 +294,7 @@ bool makeDataSet(const std::string& dir, bool force, bool* skipped, std::string*
 
   std::string musicList;
   for (int i = 0; i < 10; ++i) {
-    std::string rel = std::string("music/") + kMusicNames[i] + ".ogg";
+    std::string rel = std::string("music/") + kMusicManifest[i] + ".ogg";
     std::vector<uint8_t> ogg = encodeOggVorbis(synthMusic(i, 8.0));
     if (ogg.empty() || !writeWholeFile(at(rel), ogg)) return fail(rel);
     musicList += rel + "\n";
@@ -311,7 +303,7 @@ bool makeDataSet(const std::string& dir, bool force, bool* skipped, std::string*
 
   std::string soundList;
   for (int i = 0; i < 9; ++i) {
-    std::string rel = std::string("sound/") + kSoundNames[i] + ".wav";
+    std::string rel = std::string("sound/") + kSoundManifest[i] + ".wav";
     if (!writeWholeFile(at(rel), encodeWav(synthEffect(i + 1)))) return fail(rel);
     soundList += rel + "\n";
   }

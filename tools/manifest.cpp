@@ -69,17 +69,19 @@ const std::vector<ManifestImage> kImages = {
     {"PS_SBLOW2.bmp", 1, 1, 60, 60, L::Ring, kOrange, "", false},
     // ---- stage 1 boss ----
     {"ZOHAR.bmp", 1, 1, 160, 120, L::Plate, kBlue, "ZOHAR", false},
-    {"ZOHAR_SUB.bmp", 1, 1, 160, 120, L::Blob, kBlue, "ZOHAR", true},
-    {"ZWING.bmp", 1, 1, 120, 100, L::Blob, kCyan, "", true},
+    // Drawn from (x - 65, y - 107) and the wings from x + 20 and x - 175 at
+    // y - 95: these sizes centre them on the boss.
+    {"ZOHAR_SUB.bmp", 1, 1, 130, 214, L::Blob, kBlue, "ZOHAR", true},
+    {"ZWING.bmp", 1, 1, 155, 190, L::Blob, kCyan, "", true},
     {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},
     {"ES_NORMAL1.bmp", 1, 1, 24, 24, L::Blob, kRed, "", false},
-    {"ES_SCWAVE.bmp", 1, 1, 60, 20, L::Blob, kCyan, "", false},
+    {"ES_SCWAVE.bmp", 1, 1, 48, 48, L::Ring, kCyan, "", false},
     {"ES_HLANCE.bmp", 1, 1, 10, 30, L::Blob, kWhite, "", false},
     {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
     {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
     {"ES_PTERR.bmp", 3, 1, 20, 20, L::Blob, kOrange, "", false},
     // ---- stage 2 boss ----
-    {"ZECHARIAH.bmp", 1, 1, 150, 120, L::Blob, kOrange, "ZECHARIAH", true},
+    {"ZECHARIAH.bmp", 1, 1, 100, 100, L::Blob, kOrange, "ZECHARIAH", true},
     {"ZECHARIAH_SUB1.bmp", 1, 1, 40, 40, L::Blob, kOrange, "", false},
     {"ES_BTSPEC.bmp", 1, 1, 40, 40, L::Blob, kPink, "", false},
     {"ES_SPIN2.bmp", 1, 1, 24, 24, L::Ring, kYellow, "", false},
@@ -94,10 +96,10 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SFLIGHT2.bmp", 1, 3, 70, 7, L::Blob, kYellow, "", false},
     {"ES_SFPARTICLE.bmp", 3, 1, 30, 30, L::Blob, kRed, "", false},
     // ---- stage 3 boss ----
-    {"ZOAN.bmp", 1, 1, 160, 130, L::Blob, kIce, "ZOAN", true},
-    {"ZOAN_SUB.bmp", 1, 1, 120, 90, L::Blob, kBlue, "", true},
+    {"ZOAN.bmp", 1, 1, 140, 140, L::Ring, kIce, "", true},
+    {"ZOAN_SUB.bmp", 1, 1, 118, 60, L::Blob, kBlue, "ZOAN", true},
     {"ZOAN_SUB2.bmp", 1, 1, 40, 80, L::Blob, kIce, "", true},
-    {"ZOAN2.bmp", 1, 1, 160, 130, L::Ring, kBlue, "", false},
+    {"ZOAN2.bmp", 1, 1, 140, 140, L::Blob, kBlue, "", false},
     {"ES_FPAIN.bmp", 1, 1, 84, 240, L::Blob, kIce, "", false},
     {"ES_ICECLD.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
     {"ES_FSTOME1.bmp", 1, 1, 20, 20, L::Blob, kIce, "", false},
@@ -112,9 +114,9 @@ const std::vector<ManifestImage> kImages = {
     {"ES_IDBEEM.bmp", 1, 3, 80, 15, L::Blob, kWhite, "", false},
     {"ES_ICERIGHT.bmp", 4, 1, 9, 9, L::Blob, kIce, "", false},
     // ---- stage 4 boss ----
-    {"ZEPHANIAH.bmp", 1, 1, 180, 140, L::Blob, kYellow, "ZEPHANIAH", true},
-    {"ZEPHANIAH_B1.bmp", 1, 1, 180, 40, L::Blob, kGold, "", true},
-    {"ZEPHANIAH_B2.bmp", 1, 1, 180, 40, L::Blob, kGold, "", true},
+    {"ZEPHANIAH.bmp", 1, 1, 120, 100, L::Blob, kYellow, "ZEPHANIAH", true},
+    {"ZEPHANIAH_B1.bmp", 1, 1, 348, 176, L::Ring, kGold, "", true},
+    {"ZEPHANIAH_B2.bmp", 1, 1, 148, 100, L::Blob, kGold, "", true},
     {"ZEPHANIAH_SUB.bmp", 1, 1, 40, 40, L::Ring, kYellow, "", false},
     {"ES_ESTRIKE.bmp", 1, 1, 20, 20, L::Blob, kYellow, "", false},
     {"ES_SRAIN.bmp", 1, 1, 20, 44, L::Blob, kBlue, "", false},
@@ -124,8 +126,8 @@ const std::vector<ManifestImage> kImages = {
     {"ES_THUNDER.bmp", 1, 6, 800, 80, L::Blob, kYellow, "", false},
     {"ES_TSPARTICLE.bmp", 3, 1, 16, 16, L::Blob, kWhite, "", false},
     // ---- stage 5 boss ----
-    {"ZEND.bmp", 1, 1, 200, 220, L::Plate, kPurple, "ZEND", false},
-    {"ZEND2.bmp", 1, 1, 128, 128, L::Blob, kPurple, "", false},
+    {"ZEND.bmp", 1, 1, 60, 100, L::Plate, kPurple, "ZEND", false},
+    {"ZEND2.bmp", 1, 1, 95, 128, L::Blob, kPurple, "", false},
     {"ZEND_AVESTA.bmp", 4, 1, 95, 170, L::Blob, kPurple, "", true},
     {"ES_EMIX.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
     {"ES_PRSPEC.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
@@ -141,7 +143,7 @@ const std::vector<ManifestImage> kImages = {
     {"ES_GSLIGHT.bmp", 1, 3, 70, 7, L::Blob, kPurple, "", false},
     {"ES_DIABOLOS.bmp", 4, 1, 25, 25, L::Blob, kRed, "", false},
     // ---- stage 6 boss ----
-    {"LBOTTOM.bmp", 1, 1, 64, 64, L::Blob, kWhite, "", false},
+    {"LBOTTOM.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
     {"LOGION.bmp", 5, 1, 50, 50, L::Blob, kGold, "", true},
     {"ES_GUNG.bmp", 1, 1, 30, 30, L::Blob, kGreen, "", false},
     {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Plate, kRed, "", false},
@@ -236,6 +238,14 @@ const std::vector<ManifestImage> kImages = {
 
 }  // namespace
 
+// Entries 0..3: title and versus menu, ship settings, stage result, game over;
+// 4..9: stages 1 to 6 (entries 4..8 also the versus battle's choices).
+const char* const kMusicManifest[10] = {"title",  "settings", "result", "gameover", "stage1",
+                                        "stage2", "stage3",   "stage4", "stage5",   "stage6"};
+// Lines 1..3 the menu sounds, 4..9 the play sounds.
+const char* const kSoundManifest[9] = {"cursor", "decide", "cancel",   "shot",    "hit",
+                                       "damage", "guard",  "shipboom", "bossboom"};
+
 const std::vector<ManifestImage>& imageManifest() { return kImages; }
 
 std::vector<std::string> cellTexts(const ManifestImage& m) {
@@ -273,5 +283,7 @@ uint64_t manifestFingerprint() {
                     (m.alpha ? "a" : "-") + ";";
     mix(s.data(), s.size());
   }
+  for (const char* m : kMusicManifest) mix(m, std::string(m).size() + 1);
+  for (const char* m : kSoundManifest) mix(m, std::string(m).size() + 1);
   return h;
 }

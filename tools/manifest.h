@@ -33,6 +33,12 @@ struct ManifestImage {
 
 const std::vector<ManifestImage>& imageManifest();
 
+// Music loops by entry of music/music.txt (0 title .. 9 stage 6) and sound
+// effects by line of sound/sound.txt (1 cursor .. 9 boss destroyed), as file
+// names without folder and extension.
+extern const char* const kMusicManifest[10];
+extern const char* const kSoundManifest[9];
+
 // One text per cell: the '|'-separated parts (Digits: the characters), padded
 // with empty texts to the cell count.
 std::vector<std::string> cellTexts(const ManifestImage& m);

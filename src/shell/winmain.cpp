@@ -1,8 +1,6 @@
 // Start-up, the main loop and the scene dispatcher, and the configuration files.
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -31,18 +29,6 @@ void readMusicList() {
   std::fclose(file);
 }
 
-}  // namespace
-
-void fillTrigTables() {
-  for (int i = 0; i < 360; ++i) {
-    double angle = i * kPi / 180.0;
-    sinTable[i] = float(std::sin(angle));
-    cosTable[i] = float(std::cos(angle));
-  }
-}
-
-namespace {
-
 // Cuts the buffer at its first line feed. Lists written on Windows end their
 // lines with CR LF; the CR goes too, as text-mode reading there would drop it.
 void cutLine(char* buffer, int size) {
@@ -57,6 +43,14 @@ void cutLine(char* buffer, int size) {
 }
 
 }  // namespace
+
+void fillTrigTables() {
+  for (int i = 0; i < 360; ++i) {
+    double angle = i * kPi / 180.0;
+    sinTable[i] = float(std::sin(angle));
+    cosTable[i] = float(std::cos(angle));
+  }
+}
 
 void parseKeyConf(const char* text, int32_t masks[16]) {
   const char* p = text;

@@ -12,10 +12,20 @@ struct EnemyShot {
   int32_t counter;
   int* images;
   int* extra[6];
+  // Bookkeeping beyond the shot's own fields: a slot's generation advances
+  // each time a shot is written into it; a shot anchored to another shot
+  // remembers the owner's generation and last position, so a freed or reused
+  // owner slot never moves it.
+  uint32_t generation;
+  uint32_t ownerGeneration;
+  double ownerLastX, ownerLastY;
 };
 
 inline EnemyShot enemyShots[800] = {};
 extern void (*const enemyShotHandlers[68])(EnemyShot*);
+
+// Entry 0 of the table: a free slot does nothing.
+void doNothing(EnemyShot* shot);
 
 void updateEnemyShots();
 

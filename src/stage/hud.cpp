@@ -19,8 +19,6 @@ int32_t truncInt(double v) {
   return static_cast<int32_t>(v);
 }
 
-int digitImage(const int* images, int64_t d) { return images[d]; }
-
 }  // namespace
 
 void drawNumber(int64_t value, int32_t font, int32_t x, int32_t y, int32_t step) {
@@ -32,10 +30,10 @@ void drawNumber(int64_t value, int32_t font, int32_t x, int32_t y, int32_t step)
     const int64_t d = value % 10;
     switch (font) {
       case 1:
-        DrawGraphAt(x - j * step, y, digitImage(scoreDigitImages, d), 1);
+        DrawGraphAt(x - j * step, y, scoreDigitImages[d], 1);
         break;
       case 2:
-        DrawGraphAt(x - j * step, y, digitImage(smallDigitImages, d), 1);
+        DrawGraphAt(x - j * step, y, smallDigitImages[d], 1);
         break;
       case 0:
         // The pop-in advances per digit drawn, so longer counts settle faster.
@@ -43,12 +41,12 @@ void drawNumber(int64_t value, int32_t font, int32_t x, int32_t y, int32_t step)
         if (comboZoom > 1.0) comboZoom -= 0.15;
         SetBlendMode(1, comboAlpha);
         DrawGraphRotated(truncInt(x + 5 - j * step * comboZoom), y + 15, comboZoom, 0.0,
-                         digitImage(comboDigitImages, d), 1, 0);
+                         comboDigitImages[d], 1, 0);
         break;
       case 5:
         SetBlendMode(1, 255);
         DrawGraphRotated(x + 5 - j * step, y + 15, 1.0, 0.0,
-                         digitImage(comboDigitImages, d), 1, 0);
+                         comboDigitImages[d], 1, 0);
         break;
       default:
         break;

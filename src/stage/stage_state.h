@@ -73,6 +73,8 @@ inline int smallDigitImages[13] = {};
 inline int hitWaveImages[2] = {};
 inline int hitSlashImages[5] = {};
 inline int hitSparkImages[4] = {};
+// The last frame of a won stage, kept by the stage scene for the stage result.
+inline int resultBackgroundImage = 0;
 
 // ---- sounds (lines 4..9 of the sound list) ----------------------------------------------------
 inline int shotSound = 0, hitSound = 0, damageSound = 0, guardSound = 0;

@@ -41,7 +41,7 @@ struct RunResult {
 // itself before the first scene; `timeout` only guards against a hang.
 RunResult runGame(const TempDir& dir) {
   std::string cmd = "cd '" + dir.path +
-                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" +
+                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 '" +
                     QAV2_EXECUTABLE + "' >/dev/null 2>stderr.txt";
   int raw = std::system(cmd.c_str());
   RunResult r;

@@ -1,0 +1,181 @@
+#include "stage/bosses/zohar.h"
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/archive.h"
+#include "shell/shell.h"
+#include "stage/enemy_shots.h"
+#include "stage/stage_state.h"
+
+void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
+  playState = playStatePtr;
+  fade = fadePtr;
+  patternStep = 0;
+  spare = 0;
+  frameCounter = 0;
+  bossY = 100.0;  // bossX stays where the stage reset put it (320)
+  lightCellBase = 0;
+  lightTimer = 0;
+  movingLeft = 0;
+  movingUp = 0;
+  bossVelX = 0.0;
+  bossVelY = 0.0;
+
+  packArchive.reopen();
+  // The body image only gives the hit box its size; the visible body is subImage.
+  packArchive.loadGraph("ZOHAR.bmp", &bossImage);
+  packArchive.loadGraph("ZOHAR_SUB.bmp", &subImage);
+  packArchive.loadGraph("ZWING.bmp", &wingImage);
+  packArchive.loadDividedGraphs("ZOHAR_LIGHT.bmp", 6, 1, 6, 129, 13, lightImages);
+  packArchive.loadGraph("ES_NORMAL1.bmp", &aimedShotImage);
+  packArchive.loadGraph("ES_SCWAVE.bmp", &waveImage);
+  packArchive.loadGraph("ES_HLANCE.bmp", &lanceImage);
+  packArchive.loadGraph("ES_SRSPEC.bmp", &laserImage);
+  packArchive.loadGraph("ES_PREV.bmp", &curveShotImage);
+  packArchive.loadDividedGraphs("ES_PTERR.bmp", 3, 3, 1, 20, 20, smallShotImages);
+  packArchive.closeFile();
+}
+
+bool ZoharBoss::every(int32_t interval) const {
+  return interval != 0 && frameCounter % interval == 0;
+}
+
+void ZoharBoss::update() {
+  frameCounter += 1;
+  if (bossPhase == 0) {
+    updatePhase0();
+  } else if (bossPhase == 1) {
+    updatePhase1();
+  }
+}
+
+// Back and forth between the bounds; the direction flips on the frame the
+// moved position passes a bound, so the body ranges over x 38..602, y 48..152.
+void ZoharBoss::sway() {
+  if (movingLeft == 0) {
+    bossX += 3.0;
+    if (bossX > 600.0) movingLeft = 1;
+  } else {
+    bossX -= 3.0;
+    if (bossX < 40.0) movingLeft = 0;
+  }
+  if (movingUp == 0) {
+    bossY += 2.0;
+    if (bossY > 150.0) movingUp = 1;
+  } else {
+    bossY -= 2.0;
+    if (bossY < 50.0) movingUp = 0;
+  }
+}
+
+void ZoharBoss::updatePhase0() {
+  const int32_t d = currentDifficulty;
+  sway();
+  if (patternStep == 0) {
+    if (every(37 - 6 * d)) {
+      spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 7 + GetRandom(10) * 0.1, 0, 1,
+                          &aimedShotImage);
+    }
+    if (every(130 - 20 * d)) {
+      spawnEnemyShot(bossX, bossY, 0.5235987755981667, 7.0, 0, 52, &smallShotImages[1]);
+      spawnEnemyShot(bossX, bossY, 2.6179938779908336, 7.0, 0, 52, &smallShotImages[1]);
+    }
+  } else if (patternStep == 1) {
+    if (every(130 - 20 * d)) {
+      spawnEnemyShot(bossX, bossY, 0.78539816339725, 5.0, 0, 49, &smallShotImages[0]);
+      spawnEnemyShot(bossX, bossY, 1.5707963267945, 5.0, 0, 49, &smallShotImages[0]);
+      spawnEnemyShot(bossX, bossY, 2.35619449019175, 5.0, 0, 49, &smallShotImages[0]);
+    }
+    if (every(220 - 25 * d)) {
+      spawnEnemyShot(bossX, bossY, 0.0, 25.0, 0, 50, &waveImage);
+      spawnEnemyShot(bossX, bossY, 1.5707963267945, 25.0, 0, 50, &waveImage);
+      spawnEnemyShot(bossX, bossY, 3.141592653589, 25.0, 0, 50, &waveImage);
+      spawnEnemyShot(bossX, bossY, 4.7123889803834995, 25.0, 0, 50, &waveImage);
+    }
+  }
+
+  // The hit points are looked at only when a pattern ends.
+  if (frameCounter > 800) {
+    patternStep = (patternStep == 0) ? 1 : 0;
+    frameCounter = 0;
+    if (bossMaxHp * 0.5 > bossHp) {
+      patternStep = 0;
+      bossPhase = 1;
+      lightCellBase = 3;
+    }
+  }
+}
+
+void ZoharBoss::updatePhase1() {
+  const int32_t d = currentDifficulty;
+  if (patternStep == 0) {
+    sway();
+    if (frameCounter % 100 < 5 * d - 5) {
+      const double aim = std::atan2(playerY - bossY, playerX - bossX);
+      const double angle = aim + (GetRandom(90) - 45) * kDegToRad;
+      spawnEnemyShot(bossX, bossY, angle, 160.0, 10, 54, &laserImage);
+    }
+    if (every(100 - 15 * d)) {
+      // Alternate turning directions around the ring: counter 0 and 1.
+      for (int i = 0; i < 10; ++i) {
+        spawnEnemyShot(bossX, bossY, i * 0.6283185307178, 0.0, i % 2, 56, &curveShotImage);
+      }
+    }
+    if (frameCounter == 799) {
+      patternStep = 1;
+      frameCounter = 0;
+    }
+  } else if (patternStep == 1) {
+    if (every(150 - 20 * d)) {
+      // Kind 57 keeps its ring centre in the velocity fields.
+      for (int i = 0; i < 10; ++i) {
+        spawnEnemyShotRaw(0.0, 0.0, bossX, bossY, i * 0.6283185307178, 0, 57,
+                          &smallShotImages[2]);
+      }
+    }
+    const int32_t lanceInterval = 30 - 4 * d;
+    if (frameCounter % 100 <= 20 && lanceInterval != 0 && frameCounter % lanceInterval == 0) {
+      for (int i = 0; i < 20; ++i) {
+        spawnEnemyShot(bossX, bossY, i * 0.3141592653589, 5.0, 10, 53, &lanceImage);
+      }
+    }
+    if (frameCounter > 599) {
+      patternStep = 0;
+      frameCounter = 0;
+    }
+  }
+}
+
+void ZoharBoss::draw() {
+  const int x = static_cast<int>(bossX);
+  const int y = static_cast<int>(bossY);
+  const int32_t fadeLevel = *fade;
+
+  // Wings pulse between 107 and 140 opaque over 200 frames, minus the fade.
+  const int32_t t = frameCounter % 200;
+  const int32_t v = (t < 100) ? -t : t - 200;
+  SetBlendMode(1, v / 3 - fadeLevel + 140);
+  DrawGraphAt(x + 20, y - 95, wingImage, 0);
+  DrawGraphMirrored(x - 175, y - 95, wingImage, 0);
+
+  SetBlendMode(2, (*playState == 2) ? 255 - fadeLevel : 255);
+  DrawGraphAt(x - 65, y - 107, subImage, 0);
+  SetBlendMode(0, 0);
+
+  if (bossHitFlash > 0) {
+    SetBlendMode(2, bossHitFlash);
+    DrawGraphAt(x - 65, y - 107, subImage, 1);
+    bossHitFlash -= 50;
+    SetBlendMode(0, 0);
+  }
+
+  lightTimer += 1;
+  if (lightTimer > 100) lightTimer = 0;
+  if (lightTimer % 14 == 1 && *playState != 2) {
+    const double a = GetRandom(360) * kDegToRad;
+    const int cell = lightCellBase + GetRandom(2);
+    spawnAnchoredEnemyShot(std::cos(a) * 10.0, std::sin(a) * 10.0 - 5.0, &bossX, &bossY, a,
+                           0.0, 0, 10, &lightImages[cell]);
+  }
+}

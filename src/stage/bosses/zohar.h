@@ -1,0 +1,36 @@
+// Stage 1 boss: a winged body that sways over the top of the screen and
+// attacks in two phases (aimed and wave patterns, then lasers and rings).
+#pragma once
+
+#include <cstdint>
+
+#include "stage/boss.h"
+
+class ZoharBoss : public Boss {
+ public:
+  void load(int8_t* playState, int32_t* fade) override;
+  void update() override;
+  void draw() override;
+
+  uint8_t lightCellBase = 0;  // first of the three light cells: 0 in phase 0, 3 in phase 1
+  uint8_t movingLeft = 0;
+  uint8_t movingUp = 0;
+  int8_t lightTimer = 0;  // counts draws 1..100, then 0
+  int subImage = -1;
+  int wingImage = -1;
+  int lightImages[6] = {-1, -1, -1, -1, -1, -1};
+  int smallShotImages[3] = {-1, -1, -1};
+  int waveImage = -1;
+  int aimedShotImage = -1;
+  int lanceImage = -1;
+  int laserImage = -1;
+  int curveShotImage = -1;
+
+ private:
+  void sway();
+  void updatePhase0();
+  void updatePhase1();
+  // True on the frames where frameCounter is a multiple of interval
+  // (an interval of 0 never fires).
+  bool every(int32_t interval) const;
+};

@@ -1,0 +1,58 @@
+// One run of the stage scene, split so that the scene function, the tests and
+// the frame benchmark drive the same code: construction does the set-up up to
+// the music, runIntro the introduction, frame one pass of the frame loop.
+#pragma once
+
+#include <cstdint>
+
+#include "stage/hud.h"
+#include "stage/stage_display.h"
+
+class Background;
+class Boss;
+class SubWeapon;
+
+// Play states.
+constexpr int8_t kStagePlaying = 0;
+constexpr int8_t kStageShipDestroyed = 1;
+constexpr int8_t kStageBossDestroyed = 2;
+constexpr int8_t kStageIntroduction = 3;
+
+class StageRun {
+ public:
+  StageRun();  // releases, resets, creates and loads everything, starts the music
+  ~StageRun();  // stops the music and deletes the boss, sub-weapon and background
+  StageRun(const StageRun&) = delete;
+  StageRun& operator=(const StageRun&) = delete;
+
+  // Runs the introduction; false when it was cut short (play state still 3).
+  bool runIntro();
+  // One frame up to (not including) the wait and the present: the play state's
+  // work, the combo step, the meters, the effects, the display and the end
+  // sequences. Returns false when the stage has ended (currentScene is set).
+  bool frame();
+
+ private:
+  // Runs first of all: the stage's release and reset come before anything is made.
+  struct Prelude {
+    Prelude();
+  } prelude_;
+
+ public:
+  int8_t playState = kStageIntroduction;
+  int32_t fade = 0;
+  StageDisplay display;
+  int32_t ringCounter = 0;
+  int32_t cooldown = 0;
+  int32_t fullCooldown = 0;
+  QueuedBonusMessages messages;
+  Background* background = nullptr;
+  Boss* boss = nullptr;
+  SubWeapon* subWeapon = nullptr;
+  void (*fireMainShot)() = nullptr;
+
+ private:
+  void playFrame();
+  bool shipDestroyedSequence();
+  bool bossDestroyedSequence();
+};

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "stage/effects.h"
+#include "stage/player_ship.h"
+#include "stage/stage_state.h"
+#include "stage_test_support.h"
+
+namespace {
+
+constexpr int kIntroFrames = 200;
+
+class StageSceneTest : public StageDataTest {
+ protected:
+  // Effects of a type made in the frame just presented (their counter still 0),
+  // counted once per present.
+  void countNewEffects(int presents, uint8_t type, int* count) {
+    if (presents == lastCounted_) return;
+    lastCounted_ = presents;
+    for (const Effect& e : effects) {
+      if (e.type == type && e.counter == 0) ++*count;
+    }
+  }
+
+ private:
+  int lastCounted_ = -1;
+};
+
+TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
+  int firstPlayPresent = -1;
+  int blasts = 0;
+  int xAfterFirstFrame = 0;
+  onFrame = [&](int presents) {
+    if (firstPlayPresent < 0 && scoreMultiplier != 1.0f) firstPlayPresent = presents;
+    if (presents >= kIntroFrames) playerHp = -1.0;
+    countNewEffects(presents, 5, &blasts);
+    headless::SetKey(Key::Right, true);  // the destroyed ship does not move
+    if (presents == kIntroFrames + 1) xAfterFirstFrame = playerX;
+  };
+  headless::EnableLog(true);
+  stageScene();
+  collectLog();
+
+  // Play begins right after the introduction's 200 frames.
+  EXPECT_EQ(firstPlayPresent, kIntroFrames);
+  EXPECT_EQ(currentScene, 4);
+  // 52 frames of fade; the last one is not presented.
+  EXPECT_EQ(headless::PresentCount(), kIntroFrames + 51);
+  EXPECT_EQ(soundPlays[playerExplosionSound], 3);
+  EXPECT_EQ(blasts, 3);
+  EXPECT_EQ(playerX, xAfterFirstFrame);
+  EXPECT_GT(playerExplosionSound, 0);
+  EXPECT_EQ(invulnerableFrames, 1);
+  EXPECT_EQ(bossBodyShielded, 1);
+  // The images stay loaded into the game-over scene.
+  int w = 0, h = 0;
+  EXPECT_EQ(GetGraphDimensions(shipImages[0], &w, &h), 0);
+}
+
+TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
+  bool bigExplosionSeen = false;
+  int bursts = 0;
+  int firedBefore = -1;
+  onFrame = [&](int presents) {
+    if (presents == kIntroFrames && bossAlive != 0) bossHp = 0.0;
+    countNewEffects(presents, 6, &bursts);
+    // The ship still moves but fires nothing.
+    headless::SetKey(Key::Left, true);
+    headless::SetKey(Key::C, true);
+    if (presents == kIntroFrames + 1) firedBefore = shotsFired;
+    if (presents == kIntroFrames + 210) {
+      for (const Effect& e : effects) {
+        if (e.type == 9 && e.image == &explode2Image) bigExplosionSeen = true;
+      }
+    }
+  };
+  headless::EnableLog(true);
+  stageScene();
+  collectLog();
+
+  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(bossAlive, 0);
+  EXPECT_EQ(headless::PresentCount(), kIntroFrames + 354);
+  EXPECT_EQ(soundPlays[bossExplosionSound], 34);
+  EXPECT_EQ(bursts, 34);
+  EXPECT_EQ(shotsFired, firedBefore);
+  EXPECT_LT(playerX, 100);
+  EXPECT_TRUE(bigExplosionSeen);
+  EXPECT_EQ(clearTimeSeconds, 0);
+  // All stage images released; the last frame kept for the result screen.
+  int w = 0, h = 0;
+  EXPECT_EQ(GetGraphDimensions(shipImages[0], &w, &h), -1);
+  ASSERT_EQ(GetGraphDimensions(resultBackgroundImage, &w, &h), 0);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+}
+
+TEST_F(StageSceneTest, BossWinsWhenBothAreDestroyedInOneFrame) {
+  onFrame = [&](int presents) {
+    if (presents == kIntroFrames && bossAlive != 0) {
+      bossHp = -5.0;
+      playerHp = -5.0;
+    }
+  };
+  stageScene();
+  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(headless::PresentCount(), kIntroFrames + 354);
+}
+
+TEST_F(StageSceneTest, ClearTimeCountsFromTheEndOfTheIntroduction) {
+  onFrame = [&](int presents) {
+    if (presents > kIntroFrames && bossAlive != 0 &&
+        GetMilliseconds(0) - stageStartTime >= 2500) {
+      bossHp = 0.0;
+    }
+  };
+  stageScene();
+  EXPECT_EQ(currentScene, 3);
+  // The introduction alone took more than three seconds of the clock.
+  EXPECT_GT(stageStartTime, kIntroFrames * 16);
+  EXPECT_EQ(clearTimeSeconds, 2);
+}
+
+// Holds the guard for 30 play frames at the given energy, then Esc.
+void guardFor30Frames(StageSceneTest& test, double energy, float* multiplier,
+                      uint8_t* guarding) {
+  test.onFrame = [=](int presents) {
+    if (presents < kIntroFrames) return;
+    headless::SetKey(Key::X, true);
+    playerEnergy = energy;
+    invulnerableFrames = 100;  // nothing hurts the ship meanwhile
+    if (presents == kIntroFrames + 30) {
+      *multiplier = scoreMultiplier;
+      *guarding = playerGuarding;
+      headless::SetKey(Key::Esc, true);
+    }
+  };
+  stageScene();
+}
+
+TEST_F(StageSceneTest, GuardBelowOneEnergyDoesNothing) {
+  float multiplier = 0.0f;
+  uint8_t guarding = 2;
+  guardFor30Frames(*this, 0.99, &multiplier, &guarding);
+  EXPECT_EQ(currentScene, 2);  // Esc ends the stage without a successor
+  EXPECT_NEAR(multiplier, 1.06f, 1e-5);
+  EXPECT_EQ(guarding, 0);
+}
+
+TEST_F(StageSceneTest, GuardingHoldsTheMultiplier) {
+  float multiplier = 0.0f;
+  uint8_t guarding = 2;
+  guardFor30Frames(*this, 1.0, &multiplier, &guarding);
+  EXPECT_NEAR(multiplier, 1.0f, 1e-5);
+  EXPECT_EQ(guarding, 1);
+}
+
+TEST_F(StageSceneTest, EscDuringTheIntroductionEndsWithoutPlay) {
+  onFrame = [&](int presents) {
+    if (presents >= 50) headless::SetKey(Key::Esc, true);
+  };
+  stageScene();
+  EXPECT_EQ(currentScene, 2);
+  EXPECT_EQ(scoreMultiplier, 1.0f);
+  EXPECT_LT(headless::PresentCount(), kIntroFrames);
+}
+
+// A player that keeps under the boss and fires wins stage 1 at difficulty 2.
+TEST_F(StageSceneTest, ScriptedPlayerDestroysTheStage1Boss) {
+  onFrame = [&](int) {
+    headless::SetKey(Key::C, true);
+    headless::SetKey(Key::Left, playerX > bossX + 4);
+    headless::SetKey(Key::Right, playerX < bossX - 4);
+  };
+  stageScene();
+  EXPECT_EQ(currentScene, 3);
+  EXPECT_LE(bossHp, 0.0);
+  EXPECT_EQ(bossPhase, 1);  // both phases were fought
+  EXPECT_GT(playerHp, 0.0);
+  EXPECT_GT(score, 0u);
+  EXPECT_GT(shotsFired, 0);
+}
+
+// A player that does nothing is shot down.
+TEST_F(StageSceneTest, IdlePlayerIsShotDown) {
+  stageScene();
+  EXPECT_EQ(currentScene, 4);
+  EXPECT_GT(bossHp, 0.0);
+  EXPECT_LE(playerHp, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Shared set-up for tests that run the stage scene on the headless backend
+// with the placeholder data set (pack.dat, sound and music lists).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+// Folder in the build tree holding the placeholder data set (made or refreshed
+// by qav2-mkdata on first use).
+const std::string& stageDataDir();
+
+// Runs the headless library inside the data folder with the archive directory
+// read, the trigonometry tables filled and a stage 1 set-up at difficulty 2.
+class StageDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ public:
+  // Called at the start of every ProcessWindowMessages with the presents so far.
+  std::function<void(int)> onFrame;
+  // With the call log on, sounds played so far by handle; the log is emptied
+  // every frame so long runs stay small.
+  std::map<int, int> soundPlays;
+  void collectLog();
+  void runHook(int presents) {
+    if (onFrame) onFrame(presents);
+  }
+
+
+ protected:
+  uint64_t seed = 7;
+
+ private:
+  std::string previousDir_;
+};
