@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/kernels.h"
 #include "platform/platform.h"
 
 namespace {
@@ -86,6 +87,14 @@ void BM_HeaviestFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same frame on the plain x86-64 instruction set (no AVX2).
+void BM_HeaviestFramePlain(benchmark::State& state) {
+  plat::kern::AllowAvx2(false);
+  BM_HeaviestFrame(state);
+  plat::kern::AllowAvx2(true);
+}
+BENCHMARK(BM_HeaviestFramePlain)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -128,6 +128,21 @@ struct Diagonal {
 
 constexpr double kBig = 1e9;
 
+// floor, ceil and round-half-away for values well inside the int64 range,
+// without a library call per row.
+inline int64_t floorInt(double x) {
+  int64_t t = static_cast<int64_t>(x);
+  return t - (static_cast<double>(t) > x ? 1 : 0);
+}
+inline int64_t ceilInt(double x) {
+  int64_t t = static_cast<int64_t>(x);
+  return t + (static_cast<double>(t) < x ? 1 : 0);
+}
+inline int64_t roundInt(double x) {
+  x = std::clamp(x, -4e18, 4e18);
+  return x < 0 ? -floorInt(0.5 - x) : floorInt(x + 0.5);
+}
+
 // Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
 void narrow(double A, double B, double lo, double hi, int64_t& xmin, int64_t& xmax) {
   if (A == 0.0) {
@@ -138,11 +153,11 @@ void narrow(double A, double B, double lo, double hi, int64_t& xmin, int64_t& xm
   t1 = std::clamp(t1, -kBig, kBig);
   t2 = std::clamp(t2, -kBig, kBig);
   if (A > 0) {
-    xmin = std::max(xmin, static_cast<int64_t>(std::ceil(t1)));
-    xmax = std::min(xmax, static_cast<int64_t>(std::ceil(t2)) - 1);
+    xmin = std::max(xmin, ceilInt(t1));
+    xmax = std::min(xmax, ceilInt(t2) - 1);
   } else {
-    xmax = std::min(xmax, static_cast<int64_t>(std::floor(t1)));
-    xmin = std::max(xmin, static_cast<int64_t>(std::floor(t2)) + 1);
+    xmax = std::min(xmax, floorInt(t1));
+    xmin = std::max(xmin, floorInt(t2) + 1);
   }
 }
 
@@ -200,9 +215,9 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     narrow(m.av, bv, 0.0, H, xmin, xmax);
     if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
     if (xmin > xmax) continue;
-    const int64_t U = std::llround((m.au * static_cast<double>(xmin) + bu) * 65536.0);
-    const int64_t V = std::llround((m.av * static_cast<double>(xmin) + bv) * 65536.0);
-    const int64_t dU = std::llround(m.au * 65536.0), dV = std::llround(m.av * 65536.0);
+    const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
+    const int64_t V = roundInt((m.av * static_cast<double>(xmin) + bv) * 65536.0);
+    const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
     // Inside the span the coordinates stay within the image, so 32 bits hold
     // them; a row where rounding says otherwise is left out.
     const int64_t n = xmax - xmin + 1;
