@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "stage/effects.h"
+#include "stage/enemy_shots.h"
 #include "stage/player_ship.h"
 #include "stage/stage_state.h"
 #include "stage_test_support.h"
@@ -166,6 +167,39 @@ TEST_F(StageSceneTest, EscDuringTheIntroductionEndsWithoutPlay) {
   EXPECT_EQ(currentScene, 2);
   EXPECT_EQ(scoreMultiplier, 1.0f);
   EXPECT_LT(headless::PresentCount(), kIntroFrames);
+}
+
+// Stages without their own boss yet, and numbers outside 1..6, fight the empty
+// boss: nothing is drawn or fired, and its body measures 0 x 0.
+TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
+  struct Case {
+    int stage, difficulty, musicEntry;
+  };
+  for (const Case& c : {Case{2, 3, 5}, Case{6, 6, 9}, Case{7, 2, 4}}) {
+    SCOPED_TRACE(c.stage);
+    currentStage = c.stage;
+    currentDifficulty = c.difficulty;
+    currentScene = 2;
+    bool sawShot = false;
+    const int start = headless::PresentCount();
+    onFrame = [&](int presents) {
+      for (const auto& s : enemyShots) sawShot = sawShot || s.kind != 0;
+      if (presents >= start + kIntroFrames + 30) headless::SetKey(Key::Esc, true);
+    };
+    headless::EnableLog(true);
+    headless::ClearLog();
+    musicPlayed.clear();
+    stageScene();
+    headless::ReleaseAllKeys();
+    EXPECT_EQ(currentScene, 2);
+    ASSERT_FALSE(musicPlayed.empty());
+    EXPECT_EQ(musicPlayed.front(), musicFileNames[c.musicEntry]);
+    EXPECT_EQ(bossImageWidth, 0);
+    EXPECT_EQ(bossImageHeight, 0);
+    EXPECT_FALSE(sawShot);
+    EXPECT_EQ(bossHp, bossMaxHp);
+    EXPECT_EQ(bossPhase, 0);
+  }
 }
 
 // A player that keeps under the boss and fires wins stage 1 at difficulty 2.

@@ -55,6 +55,10 @@ void StageDataTest::SetUp() {
     sinTable[i] = static_cast<float>(std::sin(a));
     cosTable[i] = static_cast<float>(std::cos(a));
   }
+  if (FILE* list = openGameFile(".\\music\\music.txt", "r")) {
+    for (auto& entry : musicFileNames) readLine(entry, 260, list);
+    std::fclose(list);
+  }
   seVolume = 10000;
   bgmVolume = 10000;
   currentScene = 2;
@@ -80,6 +84,8 @@ void StageDataTest::collectLog() {
   for (const auto& call : headless::Log()) {
     if (call.op == "PlaySoundHandle" && !call.args.empty()) {
       soundPlays[static_cast<int>(call.args[0])] += 1;
+    } else if (call.op == "PlayMusicFile") {
+      musicPlayed.push_back(call.text);
     }
   }
   headless::ClearLog();

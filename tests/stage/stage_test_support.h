@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 #include <string>
 
 // Folder in the build tree holding the placeholder data set (made or refreshed
@@ -25,6 +26,7 @@ class StageDataTest : public ::testing::Test {
   // With the call log on, sounds played so far by handle; the log is emptied
   // every frame so long runs stay small.
   std::map<int, int> soundPlays;
+  std::vector<std::string> musicPlayed;  // paths given to PlayMusicFile
   void collectLog();
   void runHook(int presents) {
     if (onFrame) onFrame(presents);
