@@ -228,7 +228,7 @@ namespace {
 
 Image makeQrPicture() {
   // A code-like pattern: three finder squares and a fixed scatter of modules.
-  const int modules = 25, px = 6, quiet = 4;
+  const int modules = 25, px = 5, quiet = 4;
   const int size = (modules + 2 * quiet) * px;
   Image img(size, size, {255, 255, 255});
   uint32_t seed = 0x2D2D2D2Du;

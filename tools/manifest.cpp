@@ -13,7 +13,7 @@ using L = Look;
 // name, across, down, cell width, cell height, look, colour, text, alpha
 const std::vector<ManifestImage> kImages = {
     // ---- stage scene: ship, shots, meter, fonts, effects ----
-    {"PLAY_FACE.bmp", 1, 1, 56, 36, L::Plate, kCyan, "PILOT", false},
+    {"PLAY_FACE.bmp", 1, 1, 52, 36, L::Plate, kCyan, "PILOT", false},
     {"PS_SHOT1.bmp", 1, 1, 8, 24, L::Blob, kYellow, "", false},
     {"PS_SHOT2.bmp", 1, 1, 10, 20, L::Blob, kCyan, "", false},
     {"PS_SHOT3.bmp", 1, 1, 10, 20, L::Blob, kPink, "", false},
@@ -25,7 +25,7 @@ const std::vector<ManifestImage> kImages = {
     {"HITBACK.bmp", 1, 1, 129, 60, L::Text, kYellow, "HITS", false},
     {"EXPLODE.bmp", 1, 1, 96, 96, L::Blob, kOrange, "", false},
     {"EXPLODE2.bmp", 1, 1, 192, 192, L::Blob, kOrange, "", false},
-    {"EXPLODE3.bmp", 1, 1, 24, 24, L::Blob, kYellow, "", false},
+    {"EXPLODE3.bmp", 1, 1, 7, 7, L::Blob, kYellow, "", false},
     {"SHIELDWAVE.bmp", 1, 1, 128, 128, L::Ring, kCyan, "", false},
     {"QAV.bmp", 1, 2, 36, 20, L::Ship, kCyan, "", true},
     {"QAV3.bmp", 2, 1, 34, 45, L::Ship, kCyan, "", true},
@@ -43,22 +43,22 @@ const std::vector<ManifestImage> kImages = {
     // ---- stage introduction and backgrounds ----
     {"VS.bmp", 1, 1, 90, 60, L::Text, kRed, "VS", false},
     {"VSBACK.bmp", 1, 2, 500, 30, L::Bar, kRed, "", false},
-    {"ESTAGENAME1.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 1 ZOHAR", false},
-    {"ESTAGENAME2.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 2 ZECHARIAH", false},
-    {"ESTAGENAME3.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 3 ZOAN", false},
-    {"ESTAGENAME4.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 4 ZEPHANIAH", false},
-    {"ESTAGENAME5.bmp", 1, 1, 300, 40, L::Text, kWhite, "STAGE 5 ZEND", false},
-    {"ESTAGENAME6.bmp", 1, 1, 300, 40, L::Text, kWhite, "EXTRA LOGION", false},
-    {"BACK_HEX1.bmp", 1, 1, 56, 64, L::Hex, kBlue, "", false},
-    {"BACK_HEX2.bmp", 1, 1, 56, 64, L::Hex, kOrange, "", false},
-    {"BACK_HEX3.bmp", 1, 1, 56, 64, L::Hex, kIce, "", false},
-    {"BACK_HEX4.bmp", 1, 1, 56, 64, L::Hex, kYellow, "", false},
-    {"BACK_HEX5.bmp", 1, 1, 56, 64, L::Hex, kPurple, "", false},
-    {"BACK_HEX1_b.bmp", 1, 1, 28, 32, L::Hex, kBlue, "", false},
-    {"BACK_HEX2_b.bmp", 1, 1, 28, 32, L::Hex, kOrange, "", false},
-    {"BACK_HEX3_b.bmp", 1, 1, 28, 32, L::Hex, kIce, "", false},
-    {"BACK_HEX4_b.bmp", 1, 1, 28, 32, L::Hex, kYellow, "", false},
-    {"BACK_HEX5_b.bmp", 1, 1, 28, 32, L::Hex, kPurple, "", false},
+    {"ESTAGENAME1.bmp", 1, 1, 200, 40, L::Text, kWhite, "ZOHAR", false},
+    {"ESTAGENAME2.bmp", 1, 1, 320, 40, L::Text, kWhite, "ZECHARIAH", false},
+    {"ESTAGENAME3.bmp", 1, 1, 140, 40, L::Text, kWhite, "ZOAN", false},
+    {"ESTAGENAME4.bmp", 1, 1, 360, 40, L::Text, kWhite, "ZEPHANIAH", false},
+    {"ESTAGENAME5.bmp", 1, 1, 200, 40, L::Text, kWhite, "ZEND", false},
+    {"ESTAGENAME6.bmp", 1, 1, 300, 40, L::Text, kWhite, "LOGION", false},
+    {"BACK_HEX1.bmp", 1, 1, 56, 60, L::Hex, kBlue, "", false},
+    {"BACK_HEX2.bmp", 1, 1, 56, 60, L::Hex, kOrange, "", false},
+    {"BACK_HEX3.bmp", 1, 1, 56, 60, L::Hex, kIce, "", false},
+    {"BACK_HEX4.bmp", 1, 1, 56, 60, L::Hex, kYellow, "", false},
+    {"BACK_HEX5.bmp", 1, 1, 56, 60, L::Hex, kPurple, "", false},
+    {"BACK_HEX1_b.bmp", 1, 1, 28, 30, L::Hex, kBlue, "", false},
+    {"BACK_HEX2_b.bmp", 1, 1, 28, 30, L::Hex, kOrange, "", false},
+    {"BACK_HEX3_b.bmp", 1, 1, 28, 30, L::Hex, kIce, "", false},
+    {"BACK_HEX4_b.bmp", 1, 1, 28, 30, L::Hex, kYellow, "", false},
+    {"BACK_HEX5_b.bmp", 1, 1, 28, 30, L::Hex, kPurple, "", false},
     {"MS7.bmp", 1, 1, 546, 546, L::Ring, kPurple, "", false},
     {"BACK_EX.bmp", 5, 1, 15, 15, L::Blob, kPurple, "", false},
     // ---- sub-weapons ----
@@ -98,7 +98,7 @@ const std::vector<ManifestImage> kImages = {
     // ---- stage 3 boss ----
     {"ZOAN.bmp", 1, 1, 140, 140, L::Ring, kIce, "", true},
     {"ZOAN_SUB.bmp", 1, 1, 118, 60, L::Blob, kBlue, "ZOAN", true},
-    {"ZOAN_SUB2.bmp", 1, 1, 40, 80, L::Blob, kIce, "", true},
+    {"ZOAN_SUB2.bmp", 1, 1, 95, 25, L::Blob, kIce, "", true},
     {"ZOAN2.bmp", 1, 1, 140, 140, L::Blob, kBlue, "", false},
     {"ES_FPAIN.bmp", 1, 1, 84, 240, L::Blob, kIce, "", false},
     {"ES_ICECLD.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
@@ -127,7 +127,7 @@ const std::vector<ManifestImage> kImages = {
     {"ES_TSPARTICLE.bmp", 3, 1, 16, 16, L::Blob, kWhite, "", false},
     // ---- stage 5 boss ----
     {"ZEND.bmp", 1, 1, 60, 100, L::Plate, kPurple, "ZEND", false},
-    {"ZEND2.bmp", 1, 1, 95, 128, L::Blob, kPurple, "", false},
+    {"ZEND2.bmp", 1, 1, 95, 96, L::Blob, kPurple, "", false},
     {"ZEND_AVESTA.bmp", 4, 1, 95, 170, L::Blob, kPurple, "", true},
     {"ES_EMIX.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
     {"ES_PRSPEC.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
@@ -148,12 +148,12 @@ const std::vector<ManifestImage> kImages = {
     {"ES_GUNG.bmp", 1, 1, 30, 30, L::Blob, kGreen, "", false},
     {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Plate, kRed, "", false},
     {"ES_SDRAIN.bmp", 1, 1, 24, 24, L::Blob, kBlue, "", false},
-    {"ES_DIVINE.bmp", 1, 1, 14, 90, L::Blob, kGold, "", false},
+    {"ES_DIVINE.bmp", 1, 1, 14, 150, L::Blob, kGold, "", false},
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
     {"ES_LOGIONPAR.bmp", 5, 1, 15, 15, L::Blob, kGold, "", false},
     // ---- menu widgets ----
     {"CURSOR.bmp", 1, 1, 32, 32, L::Ship, kCyan, "", true},
-    {"HELP_BACK.bmp", 1, 1, 16, 24, L::Bar, kSteel, "", false},
+    {"HELP_BACK.bmp", 1, 1, 40, 25, L::Bar, kSteel, "", false},
     {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
     {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},
     {"C_BACK2.bmp", 1, 1, 330, 480, L::Blob, kSteel, "", false},
@@ -197,7 +197,7 @@ const std::vector<ManifestImage> kImages = {
     {"RESCOREBACK.bmp", 1, 1, 200, 12, L::Bar, kSteel, "", false},
     {"BONUS.bmp", 1, 1, 60, 20, L::Plate, kYellow, "BONUS", false},
     {"RESULTNAME.bmp", 1, 15, 195, 30, L::Text, kWhite,
-     "HP LEFT|CLEAR TIME|MAX COMBO|BONUS COUNT|BEST BONUS|HIT RATE|GUARDS|SCORE|STAGE RESULT|"
+     "HP LOST|CLEAR TIME|MAX COMBO|BONUS COUNT|BEST BONUS|HIT RATE|GUARDS|SCORE|STAGE RESULT|"
      "PTS|TIMES|HITS|SEC|%|TOTAL",
      false},
     {"RANK.bmp", 6, 1, 40, 40, L::Plate, kGold, "S|A|B|C|D|E", false},
@@ -215,7 +215,7 @@ const std::vector<ManifestImage> kImages = {
      "PLUG-IN: SHOT|PLUG-IN: ARROW|PLUG-IN: SLASH|PLUG-IN: BLOW",
      false},
     // ---- records ----
-    {"NORANK.bmp", 1, 1, 40, 40, L::Plate, kGrey, "-", false},
+    {"NORANK.bmp", 1, 1, 20, 20, L::Plate, kGrey, "-", false},
     {"TRAILBAR.bmp", 1, 1, 280, 30, L::Bar, kSteel, "", false},
     {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Text, kWhite, "BEST STAGE|BEST COURSE", false},
     // ---- keyword screen ----
@@ -268,7 +268,7 @@ std::vector<std::string> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 2;
+  constexpr uint64_t kGeneratorVersion = 3;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

@@ -355,14 +355,18 @@ int DrawGraphRotated(int cx, int cy, double scale, double angle, GraphHandle h, 
   }
   const double c = std::cos(angle), s = std::sin(angle);
   const double W = img->w, H = img->h;
-  // Screen to image: rotate back by the angle, undo the scale, move to the centre.
+  // Screen to image: rotate back by the angle, undo the scale, move to the
+  // pivot. The pivot is the image point (w / 2, h / 2) in whole pixels, the
+  // one the unrotated draw above puts on (cx, cy), so an odd-sized image does
+  // not jump by a pixel when it starts to turn.
+  const double px = img->w / 2, py = img->h / 2;
   Affine m;
   m.au = c / scale;
   m.bu = s / scale;
-  m.cu = W / 2 - (c * cx + s * cy) / scale;
+  m.cu = px - (c * cx + s * cy) / scale;
   m.av = -s / scale;
   m.bv = c / scale;
-  m.cv = H / 2 - (-s * cx + c * cy) / scale;
+  m.cv = py - (-s * cx + c * cy) / scale;
   if (mirror) {
     m.au = -m.au;
     m.bu = -m.bu;

@@ -23,9 +23,17 @@ void EndLibrary();
 void* GetMainWindow();
 
 // ---- frame ----------------------------------------------------------------
-int ProcessWindowMessages();  // 0 while the window lives, -1 once closed
-void ClearScreen();
+// Pumps window events; 0 while the window lives, -1 once it is closed
+// (and from then on). Without a window, SIGINT and SIGTERM close it.
+int ProcessWindowMessages();
+void ClearScreen();  // black; brightness and blending do not apply
+// Shows the back buffer, scaled to the display with its 4:3 kept. Where the
+// display gives no 60 Hz vsync it waits so presents come at most 60 a second.
+// Never waits in the headless backend.
 void PresentBackBuffer();
+// Whole milliseconds of a monotonic clock. In the headless backend this is
+// the virtual clock: it moves only by 1 ms per ProcessWindowMessages call
+// (and by headless::AdvanceClock / SetClock).
 int GetMilliseconds(int reserved);
 // Yields the processor for about ms milliseconds (nothing in the headless backend,
 // whose clock only moves with ProcessWindowMessages).
@@ -103,6 +111,11 @@ namespace headless {
 // Selects the headless backend; must be called before InitLibrary.
 // The virtual clock starts at startMs and advances 1 ms on every
 // ProcessWindowMessages call (so loops that spin on the clock end).
+// Also resets everything a test may have changed: images, sounds and music
+// are released, keys, pads, frame hook, log and present count cleared, the
+// blend state, brightness and filter back to their start values, the back
+// buffer black. (InitLibrary without Enable picks the headless backend too
+// when SDL_VIDEODRIVER is "dummy".)
 void Enable(uint64_t seed = 1, int startMs = 0);
 bool IsEnabled();
 void SetRandomSeed(uint64_t seed);
@@ -122,7 +135,11 @@ void RequestClose();  // the next ProcessWindowMessages answers -1
 const uint32_t* BackBuffer();
 uint32_t Pixel(int x, int y);
 // Call log of library operations (draws with arguments and blend state,
-// sounds, music, random numbers). Off by default.
+// sounds, music, random numbers). Off by default. Logged: ClearScreen,
+// PresentBackBuffer, every Draw* call, GetRandom (args n, result),
+// LoadSoundFile (text path, args result), SetSoundHandleVolume,
+// PlaySoundHandle, DeleteAllSounds, PlayMusicFile (text path, args playType),
+// StopMusicPlayback, SetMusicVolume.
 struct Call {
   std::string op;               // operation name, e.g. "DrawGraphRotated"
   std::vector<double> args;     // numeric arguments in call order

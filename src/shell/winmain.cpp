@@ -29,13 +29,33 @@ void readMusicList() {
   std::fclose(file);
 }
 
-// Cuts the buffer at its first line feed. Lists written on Windows end their
-// lines with CR LF; the CR goes too, as text-mode reading there would drop it.
+// Reads one line as text-mode reading on Windows sees it: a CR right before
+// a line feed is dropped (CR LF reads as LF), and it counts toward nothing.
+// At most size - 1 characters, up to and including the line feed, then a NUL.
+// False (and the buffer untouched) when the file is at its end.
+bool readTextLine(char* buffer, int size, FILE* file) {
+  int n = 0;
+  while (n < size - 1) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      int next = std::getc(file);
+      if (next == '\n') c = '\n';
+      else if (next != EOF) std::ungetc(next, file);
+    }
+    buffer[n++] = char(c);
+    if (c == '\n') break;
+  }
+  if (n == 0) return false;
+  buffer[n] = '\0';
+  return true;
+}
+
+// Cuts the buffer at its first line feed.
 void cutLine(char* buffer, int size) {
   for (int i = 0; i < size; ++i) {
     if (buffer[i] == '\0') break;
     if (buffer[i] == '\n') {
-      if (i > 0 && buffer[i - 1] == '\r') buffer[i - 1] = '\0';
       buffer[i] = '\0';
       break;
     }
@@ -74,7 +94,7 @@ void parseKeyConf(const char* text, int32_t masks[16]) {
 
 char* readLine(char* buffer, int size, FILE* file) {
   if (size <= 0) return buffer;
-  std::fgets(buffer, size, file);
+  readTextLine(buffer, size, file);
   cutLine(buffer, size);
   return buffer;
 }
@@ -89,7 +109,7 @@ void loadSoundList(int first, int last, int* handles) {
   if (!file) return;
   for (int line = 1; line <= last; ++line) {
     char buffer[kLineBufferSize] = {};
-    if (!std::fgets(buffer, kLineBufferSize, file)) break;  // the list ends here
+    if (!readTextLine(buffer, kLineBufferSize, file)) break;  // the list ends here
     cutLine(buffer, kLineBufferSize);
     if (line >= first) handles[line - first] = LoadSoundFile(buffer);
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fixture.h"
@@ -91,6 +92,22 @@ TEST_F(Compositor, ScaledDrawsCoverTheScaledArea) {
   // A huge scale fills the screen without trouble.
   DrawGraphRotated(320, 240, 1e6, 0.3, h, 0, 0);
   EXPECT_EQ(Count(0), 0);
+}
+
+TEST_F(Compositor, OddSizedImageDoesNotJumpWhenItStartsToTurn) {
+  std::vector<uint32_t> px(5 * 3);
+  for (int i = 0; i < 15; ++i) px[i] = 0xFF000000u | uint32_t(i + 1) * 0x0F0F0F;
+  GraphHandle h = Make(5, 3, px);
+  SetDrawFilter(0);
+  for (int mirror : {0, 1}) {
+    Fill(0);
+    DrawGraphRotated(50, 50, 1.0, 0.0, h, 0, mirror);  // the plain copy
+    std::vector<uint32_t> copy(headless::BackBuffer(), headless::BackBuffer() + 640 * 480);
+    Fill(0);
+    DrawGraphRotated(50, 50, 1.0, 1e-9, h, 0, mirror);  // the general path
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), headless::BackBuffer())) << mirror;
+    EXPECT_EQ(headless::Pixel(48, 49), mirror ? 0x4B4B4Bu : 0x0F0F0Fu);
+  }
 }
 
 TEST_F(Compositor, BilinearRotationIsSmoothAndStaysInside) {

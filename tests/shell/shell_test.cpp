@@ -81,7 +81,10 @@ TEST(KeyConf, ParsesLikeTheSixteenNumberFormat) {
 TEST(ReadLine, CutsLongLinesAndKeepsTheBufferAtEnd) {
   TempDir dir;
   std::string longLine(300, 'a');
-  writeWholeFile(dir.file("list.txt"), longLine + "\nshort\r\n");
+  // A CR LF reads as one line feed, so a 258-character line ending in CR LF
+  // still fits the buffer whole.
+  writeWholeFile(dir.file("list.txt"),
+                 longLine + "\nshort\r\n" + std::string(258, 'b') + "\r\nnext\rx\n");
   FILE* f = std::fopen(dir.file("list.txt").c_str(), "r");
   ASSERT_NE(f, nullptr);
   char buffer[260];
@@ -91,8 +94,12 @@ TEST(ReadLine, CutsLongLinesAndKeepsTheBufferAtEnd) {
   EXPECT_EQ(std::string(buffer), std::string(41, 'a'));
   readLine(buffer, 260, f);
   EXPECT_STREQ(buffer, "short");
+  readLine(buffer, 260, f);
+  EXPECT_EQ(std::string(buffer), std::string(258, 'b'));
+  readLine(buffer, 260, f);  // a CR alone stays
+  EXPECT_STREQ(buffer, "next\rx");
   readLine(buffer, 260, f);  // end of file: the buffer keeps its text
-  EXPECT_STREQ(buffer, "short");
+  EXPECT_STREQ(buffer, "next\rx");
   std::fclose(f);
 }
 

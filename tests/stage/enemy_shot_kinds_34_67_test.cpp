@@ -683,6 +683,68 @@ TEST_F(ShotKinds34To67, SpeedProfilesOfBrakingSeedAndReturningShots) {
   EXPECT_NEAR(enemyShots[0].x, 516.0 + 0.1 * std::cos(-20 * kShotDegree), 1e-9);
 }
 
+// The bouncing head turns back only off an edge it is moving past, and only
+// while its count lasts.
+TEST_F(ShotKinds34To67, BouncingTrailShotTurnsAtTheEdgesWhileItsCountLasts) {
+  resetShip(30, 30);
+  struct Row {
+    double x, y, angleDeg;
+    int32_t count;
+    double vxSign, vySign;  // of the velocity after the frame
+  };
+  const Row rows[] = {
+      {641.0, 240.0, 10.0, 300, -1, 1},  // past the right edge moving right: vx turns
+      {641.0, 240.0, 170.0, 300, -1, 1},  // already moving back: no change
+      {-1.0, -1.0, 190.0, 300, 1, -1},    // past x and y edges at once: only x turns
+      {320.0, 481.0, 80.0, 300, 1, -1},   // past the bottom edge moving down: vy turns
+      {641.0, 240.0, 10.0, 1, 1, 1},      // count run out: flies on off the screen
+  };
+  for (const Row& r : rows) {
+    SetUp();
+    resetShip(30, 30);
+    spawnEnemyShot(r.x, r.y, degrees(r.angleDeg), 4.0, r.count, 59, images);
+    frame();
+    const EnemyShot& s = enemyShots[0];
+    SCOPED_TRACE(testing::Message() << r.x << ", " << r.y << " at " << r.angleDeg);
+    EXPECT_GT(s.vx * r.vxSign, 0.0);
+    EXPECT_GT(s.vy * r.vySign, 0.0);
+    EXPECT_DOUBLE_EQ(s.angle, std::atan2(s.vy, s.vx));
+  }
+}
+
+// The ice pillar hurts from age 0 while it is bright: through age 54.
+// The charging drop is not drawn in the frame it turns to dash at the ship.
+TEST_F(ShotKinds34To67, IcePillarHurtWindowAndDropDashFrame) {
+  resetShip(320, 300);
+  stand(36, 320.0, 540.0, -1);  // age 0 in its first frame, 240 pixels below the ship
+  std::vector<int> hurtAges;
+  for (int age = 0; age <= 60; ++age) {
+    double hp = playerHp;
+    invulnerableFrames = 0;
+    frame();
+    if (playerHp < hp) hurtAges.push_back(age);
+  }
+  ASSERT_FALSE(hurtAges.empty());
+  EXPECT_EQ(hurtAges.front(), 2);  // risen far enough to reach the ship
+  EXPECT_EQ(hurtAges.back(), 54);
+  EXPECT_EQ(hurtAges.size(), 53u);
+
+  SetUp();
+  resetShip(320, 100);
+  stand(48, 320.0, 300.0, 48);
+  frame();  // age 49: still growing
+  EXPECT_EQ(drawsOf(images[0]).size(), 1u);
+  EXPECT_NEAR(drawsOf(images[0])[0].args[2], 0.98, 1e-12);
+  frame();  // age 50: aims straight up at the ship, unseen and unmoved
+  EXPECT_TRUE(drawsOf(images[0]).empty());
+  EXPECT_EQ(enemyShots[0].y, 300.0);
+  EXPECT_NEAR(enemyShots[0].vy, -14.0, 1e-12);
+  frame();  // age 51: dashes, drawn at its corner
+  ASSERT_EQ(drawsOf(images[0]).size(), 1u);
+  EXPECT_EQ(drawsOf(images[0])[0].op, "DrawGraphAt");
+  EXPECT_EQ(drawsOf(images[0])[0].args[1], 286 - 15);
+}
+
 TEST_F(ShotKinds34To67, FastLaserLaysTwoSegmentsOverItsStretch) {
   resetShip(30, 30);
   // Count 0: no steering; a speed of 2000 hundredths plus 80 thrust = 20.8 px.

@@ -160,6 +160,28 @@ TEST_F(StageIntroTest, NoGaugeWithoutPlugin) {
   quitRequested = 0;
 }
 
+TEST_F(StageIntroTest, BannerPlaceByStage) {
+  // "VS" is centred on its own x per stage; the stage name always on x 350.
+  const int bannerX[6] = {200, 140, 230, 120, 200, 150};
+  static int firstPresent = 0;
+  headless::SetFrameHook([](int presents, void*) {
+    if (presents > firstPresent) quitRequested = 1;  // one frame each
+  }, nullptr);
+  for (int stage = 1; stage <= 6; ++stage) {
+    currentStage = stage;
+    quitRequested = 0;
+    firstPresent = headless::PresentCount();
+    headless::ClearLog();
+    run();
+    std::vector<double> xs;
+    for (const auto& c : callsOf("DrawGraphRotated"))
+      if (c.args[1] == 220) xs.push_back(c.args[0]);
+    EXPECT_EQ(xs, (std::vector<double>{static_cast<double>(bannerX[stage - 1]), 350.0}))
+        << stage;
+  }
+  quitRequested = 0;
+}
+
 TEST(StageIntroBanner, ScaleAndWeightByFrame) {
   struct Case {
     int k;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -63,15 +64,38 @@ TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
 
 TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
   bool bigExplosionSeen = false;
+  std::set<int> largeBurstSlots;
+  int largeBurstPresent = -1;
   int bursts = 0;
   int firedBefore = -1;
+  double shotYBefore = 0.0, shotYAfter = 0.0;
   onFrame = [&](int presents) {
     if (presents == kIntroFrames && bossAlive != 0) bossHp = 0.0;
     countNewEffects(presents, 6, &bursts);
-    // The ship still moves but fires nothing.
+    // The ship still moves but fires nothing; its shots in flight fly on.
     headless::SetKey(Key::Left, true);
     headless::SetKey(Key::C, true);
+    if (presents == kIntroFrames) {
+      playerShots[0] = PlayerShot{};
+      playerShots[0].kind = 1;
+      playerShots[0].x = 100.0;
+      playerShots[0].y = 400.0;
+      playerShots[0].vy = -2.0;
+    }
+    // The hook runs before and after each frame: the last value seen for a
+    // present count is that of the frame after it, here two frames apart.
+    if (presents == kIntroFrames + 1) shotYBefore = playerShots[0].y;
+    if (presents == kIntroFrames + 3) shotYAfter = playerShots[0].y;
     if (presents == kIntroFrames + 1) firedBefore = shotsFired;
+    // The large burst on the boss at fade 205, and only then (the hook also runs
+    // while a frame waits, before it is presented).
+    for (int i = 0; i < 100; ++i) {
+      const Effect& e = effects[i];
+      if (e.type == 7 && e.counter == 0 && e.x == bossX && e.y == bossY) {
+        if (largeBurstPresent < 0) largeBurstPresent = presents;
+        largeBurstSlots.insert(i);
+      }
+    }
     if (presents == kIntroFrames + 210) {
       for (const Effect& e : effects) {
         if (e.type == 9 && e.image == &explode2Image) bigExplosionSeen = true;
@@ -90,6 +114,9 @@ TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
   EXPECT_EQ(shotsFired, firedBefore);
   EXPECT_LT(playerX, 100);
   EXPECT_TRUE(bigExplosionSeen);
+  EXPECT_EQ(largeBurstSlots.size(), 1u);
+  EXPECT_EQ(largeBurstPresent, kIntroFrames + 204);  // the frame that reached 205
+  EXPECT_EQ(shotYAfter, shotYBefore - 4.0);
   EXPECT_EQ(clearTimeSeconds, 0);
   // All stage images released; the last frame kept for the result screen.
   int w = 0, h = 0;

@@ -49,6 +49,8 @@ void StageDataTest::SetUp() {
   headless::Enable(seed);
   ASSERT_EQ(InitLibrary(), 0);
   SetDrawTarget(-2);
+  // Other suites point the archive at packs of their own.
+  packArchive.path = "pack.dat";
   ASSERT_TRUE(packArchive.readDirectory("pack.dat"));
   for (int i = 0; i < 360; ++i) {
     const double a = i * kPi / 180.0;

@@ -327,8 +327,18 @@ TEST_F(SubWeaponTest, BlowsBrakeThenDashTwoFramesApart) {
   headless::SetKey(Key::Z, false);
   bossBodyShielded = 1;
   std::vector<int> dashAt(5, -1);
+  double dashVx = 0, dashVy = 0;
   for (int frame = 1; frame <= 30; ++frame) {
+    if (frame == 21) {  // the first blow has dashed: its target moves away
+      dashVx = playerShots[0].vx;
+      dashVy = playerShots[0].vy;
+      bossX = 600;
+    }
     weapon->updateShots(0);
+    if (frame > 21 && playerShots[0].kind == 5) {  // it never re-aims
+      EXPECT_EQ(playerShots[0].vx, dashVx) << frame;
+      EXPECT_EQ(playerShots[0].vy, dashVy) << frame;
+    }
     for (int i = 0; i < 5; ++i) {
       if (dashAt[i] < 0 && playerShots[i].kind == 5 && playerShots[i].canHit == 1) {
         dashAt[i] = frame;

@@ -57,6 +57,75 @@ TEST(Manifest, EntriesAreUsableArchiveNames) {
   }
 }
 
+// Whole size of a single image of the manifest.
+struct Size {
+  int w, h;
+};
+Size sizeOf(const char* name) {
+  for (const ManifestImage& m : imageManifest())
+    if (std::string(m.name) == name) return {m.across * m.cellW, m.down * m.cellH};
+  ADD_FAILURE() << name << " is not in the manifest";
+  return {0, 0};
+}
+
+// Sizes follow from where the game draws the pictures: an image placed by a
+// top-left offset from a point is centred on that point, tiles and sliding
+// strips are as wide as their step, and neighbours do not overlap.
+TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
+  struct Centred {
+    const char* name;
+    int dx, dy;  // top-left corner relative to the point drawn
+  } centred[] = {
+      {"ES_NORMAL1.bmp", -12, -12}, {"ES_BTSPEC.bmp", -20, -20},   {"ES_SFSHOT.bmp", -50, -50},
+      {"ES_SPRISONV.bmp", -12, -265}, {"ES_SPRISONH.bmp", -345, -12}, {"ES_SRAIN.bmp", -10, -22},
+      {"ES_FPAIN.bmp", -42, -120},  {"ES_ICECLD.bmp", -25, -25},   {"ES_SDROP.bmp", -15, -15},
+      {"ES_SQSHOT.bmp", -15, -15},  {"ES_SDRAIN.bmp", -12, -12},   {"ES_DIVINE.bmp", -7, -75},
+      {"EXPLODE3.bmp", -3, -3},     {"ZOHAR_SUB.bmp", -65, -107},  {"LBOTTOM.bmp", -25, -25},
+      {"MS7.bmp", 47 - 320, -78 - 195},  // the overlay over the spiral's centre
+  };
+  for (const Centred& c : centred) {
+    Size s = sizeOf(c.name);
+    EXPECT_LE(std::abs(s.w + 2 * c.dx), 1) << c.name << " width " << s.w;
+    EXPECT_LE(std::abs(s.h + 2 * c.dy), 1) << c.name << " height " << s.h;
+  }
+  // The wing hangs 20 right of the centre; its mirror ends 20 left of it.
+  EXPECT_EQ(sizeOf("ZWING.bmp").w, 175 - 20);
+  // The stage 5 glow sits over the layers, which are centred on the body.
+  Size zend = sizeOf("ZEND.bmp"), glow = sizeOf("ZEND2.bmp");
+  EXPECT_LE(std::abs(-zend.w / 2 - 17 + glow.w / 2), 1);
+  EXPECT_LE(std::abs(-zend.h / 2 + 2 + glow.h / 2), 1);
+  // Arms are hit by three 25 x 25 boxes 35 apart along their direction.
+  EXPECT_GE(sizeOf("ZOAN_SUB2.bmp").w, 95);
+  EXPECT_LE(sizeOf("ZOAN_SUB2.bmp").h, 30);
+  // Tiles, strips and rows that slide in from the left edge.
+  EXPECT_EQ(sizeOf("HELP_BACK.bmp").w, 40);
+  EXPECT_LE(sizeOf("HELP_BACK.bmp").h, 480 - 455);
+  EXPECT_EQ(sizeOf("C_BACK2.bmp").w, 330);
+  EXPECT_EQ(sizeOf("RESULTBAR.bmp").w, 254);
+  EXPECT_EQ(sizeOf("RESULTBARL.bmp").w, 493);
+  for (int stage = 1; stage <= 5; ++stage) {
+    std::string front = "BACK_HEX" + std::to_string(stage) + ".bmp";
+    std::string back = "BACK_HEX" + std::to_string(stage) + "_b.bmp";
+    EXPECT_EQ(sizeOf(front.c_str()).w, 56);
+    EXPECT_EQ(sizeOf(back.c_str()).w, 28);
+    EXPECT_LE(sizeOf(front.c_str()).h, 60);  // placed at y -60: starts out of sight
+    EXPECT_LE(sizeOf(back.c_str()).h, 60);
+  }
+  // The pilot picture ends before the slanted bars start (x 58).
+  EXPECT_LE(5 + sizeOf("PLAY_FACE.bmp").w, 58);
+  // An empty grid cell takes the 20 x 20 square of a rank icon.
+  EXPECT_EQ(sizeOf("NORANK.bmp").w, 20);
+  EXPECT_EQ(sizeOf("NORANK.bmp").h, 20);
+  // The stage intro centres "VS" on x = 200, 140, 230, 120, 200, 150 and the
+  // stage name on x = 350: the two do not overlap.
+  const int vsX[6] = {200, 140, 230, 120, 200, 150};
+  for (int stage = 1; stage <= 6; ++stage) {
+    std::string name = "ESTAGENAME" + std::to_string(stage) + ".bmp";
+    EXPECT_LE(vsX[stage - 1] + sizeOf("VS.bmp").w / 2, 350 - sizeOf(name.c_str()).w / 2)
+        << name;
+  }
+}
+
 // Every image goes through the real archive reader and image loader with the
 // grid its manifest row gives: each cell is made, with the cell size.
 TEST(Manifest, EveryImageLoadsThroughTheArchiveWithItsGrid) {

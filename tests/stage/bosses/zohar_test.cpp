@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
+#include "stage/stage_test_support.h"
 
 namespace {
 
@@ -273,6 +275,62 @@ TEST_F(ZoharTest, EightLightsPer101DrawsAndNoneOnceDestroyed) {
 
   playState = 2;
   EXPECT_EQ(lightsIn(303), 0);
+}
+
+// The load from the archive: start values, and every image at the size of its
+// cells.
+class ZoharLoadTest : public StageDataTest {};
+
+TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
+  resetStageState();
+  bossX = 320.0;
+  bossY = 0.0;
+  bossVelX = bossVelY = 7.0;
+  ZoharBoss boss;
+  boss.patternStep = boss.spare = boss.frameCounter = 5;
+  boss.movingLeft = boss.movingUp = boss.lightCellBase = 1;
+  boss.lightTimer = 9;
+  int8_t playState = 3;
+  int32_t fade = 0;
+  boss.load(&playState, &fade);
+
+  EXPECT_EQ(boss.playState, &playState);
+  EXPECT_EQ(boss.fade, &fade);
+  EXPECT_EQ(boss.patternStep, 0);
+  EXPECT_EQ(boss.spare, 0);
+  EXPECT_EQ(boss.frameCounter, 0);
+  EXPECT_EQ(boss.movingLeft, 0);
+  EXPECT_EQ(boss.movingUp, 0);
+  EXPECT_EQ(boss.lightCellBase, 0);
+  EXPECT_EQ(boss.lightTimer, 0);
+  EXPECT_EQ(bossX, 320.0);
+  EXPECT_EQ(bossY, 100.0);
+  EXPECT_EQ(bossVelX, 0.0);
+  EXPECT_EQ(bossVelY, 0.0);
+
+  struct Sized {
+    const char* name;
+    int handle, w, h;
+  };
+  std::vector<Sized> images = {
+      {"ES_NORMAL1", boss.aimedShotImage, 24, 24}, {"ES_SCWAVE", boss.waveImage, 48, 48},
+      {"ES_HLANCE", boss.lanceImage, 10, 30},      {"ES_SRSPEC", boss.laserImage, 16, 16},
+      {"ES_PREV", boss.curveShotImage, 20, 20},    {"ZOHAR_SUB", boss.subImage, 130, 214},
+      {"ZWING", boss.wingImage, 155, 190},         {"ZOHAR", bossImage, 160, 120},
+  };
+  for (int h : boss.lightImages) images.push_back({"ZOHAR_LIGHT", h, 129, 13});
+  for (int h : boss.smallShotImages) images.push_back({"ES_PTERR", h, 20, 20});
+  std::vector<int> handles;
+  for (const Sized& img : images) {
+    SCOPED_TRACE(img.name);
+    int w = 0, h = 0;
+    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
+    EXPECT_EQ(w, img.w);
+    EXPECT_EQ(h, img.h);
+    handles.push_back(img.handle);
+  }
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
 }
 
 }  // namespace
