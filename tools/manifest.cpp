@@ -75,7 +75,7 @@ const std::vector<ManifestImage> kImages = {
     {"ZWING.bmp", 1, 1, 155, 190, L::Blob, kCyan, "", true},
     {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},
     {"ES_NORMAL1.bmp", 1, 1, 24, 24, L::Blob, kRed, "", false},
-    {"ES_SCWAVE.bmp", 1, 1, 48, 48, L::Ring, kCyan, "", false},
+    {"ES_SCWAVE.bmp", 1, 1, 60, 60, L::Ring, kCyan, "", false},
     {"ES_HLANCE.bmp", 1, 1, 10, 30, L::Blob, kWhite, "", false},
     {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
     {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},

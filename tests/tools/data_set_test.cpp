@@ -94,6 +94,9 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
   Size zend = sizeOf("ZEND.bmp"), glow = sizeOf("ZEND2.bmp");
   EXPECT_LE(std::abs(-zend.w / 2 - 17 + glow.w / 2), 1);
   EXPECT_LE(std::abs(-zend.h / 2 + 2 + glow.h / 2), 1);
+  // The stage 1 wave blast hurts in a 60 x 60 box while drawn at full size.
+  EXPECT_GE(sizeOf("ES_SCWAVE.bmp").w, 60);
+  EXPECT_GE(sizeOf("ES_SCWAVE.bmp").h, 60);
   // Arms are hit by three 25 x 25 boxes 35 apart along their direction.
   EXPECT_GE(sizeOf("ZOAN_SUB2.bmp").w, 95);
   EXPECT_LE(sizeOf("ZOAN_SUB2.bmp").h, 30);
