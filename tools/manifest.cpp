@@ -75,7 +75,7 @@ const std::vector<ManifestImage> kImages = {
     {"ZWING.bmp", 1, 1, 155, 190, L::Blob, kCyan, "", true},
     {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},
     {"ES_NORMAL1.bmp", 1, 1, 24, 24, L::Blob, kRed, "", false},
-    {"ES_SCWAVE.bmp", 1, 1, 48, 48, L::Ring, kCyan, "", false},
+    {"ES_SCWAVE.bmp", 1, 1, 60, 60, L::Ring, kCyan, "", false},
     {"ES_HLANCE.bmp", 1, 1, 10, 30, L::Blob, kWhite, "", false},
     {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
     {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
@@ -152,7 +152,7 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
     {"ES_LOGIONPAR.bmp", 5, 1, 15, 15, L::Blob, kGold, "", false},
     // ---- menu widgets ----
-    {"CURSOR.bmp", 1, 1, 32, 32, L::Ship, kCyan, "", true},
+    {"CURSOR.bmp", 1, 1, 24, 20, L::Ship, kCyan, "", true},
     {"HELP_BACK.bmp", 1, 1, 40, 25, L::Bar, kSteel, "", false},
     {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
     {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},

@@ -46,6 +46,8 @@ namespace {
 constexpr int kPoolSize = 800;
 
 EnemyShot* claim(EnemyShot* slot) {
+  slot->vacatedX = slot->x;
+  slot->vacatedY = slot->y;
   ++slot->generation;
   return slot;
 }
@@ -118,10 +120,17 @@ void readAnchor(EnemyShot* s, double* ownerX, double* ownerY) {
     return;
   }
   // The owner's slot still holds the owner (alive, or freed with its fields
-  // untouched) while its generation is the one seen at the spawn.
-  if (enemyShots[slot].generation == s->ownerGeneration) {
+  // untouched) while its generation is the one seen at the spawn. One
+  // generation on, the slot was taken since this shot last looked, maybe in
+  // the very frame the owner freed itself: the owner's final position is the
+  // one the slot held when it was taken.
+  const EnemyShot& holder = enemyShots[slot];
+  if (holder.generation == s->ownerGeneration) {
     s->ownerLastX = *s->anchorX;
     s->ownerLastY = *s->anchorY;
+  } else if (holder.generation == s->ownerGeneration + 1) {
+    if (s->anchorX == &holder.x) s->ownerLastX = holder.vacatedX;
+    if (s->anchorY == &holder.y) s->ownerLastY = holder.vacatedY;
   }
   *ownerX = s->ownerLastX;
   *ownerY = s->ownerLastY;

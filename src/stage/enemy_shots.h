@@ -19,6 +19,10 @@ struct EnemyShot {
   uint32_t generation;
   uint32_t ownerGeneration;
   double ownerLastX, ownerLastY;
+  // Where the slot's previous occupant was when the slot was taken again: an
+  // owner freed and replaced within one frame still hands its final position
+  // to the shots anchored to it that have not run since.
+  double vacatedX, vacatedY;
 };
 
 inline EnemyShot enemyShots[800] = {};

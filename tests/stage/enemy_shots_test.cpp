@@ -169,6 +169,28 @@ TEST_F(PoolTest, ChildrenOfAVortexThatFreesItselfKeepItsLastPosition) {
 
 // A shot that frees itself (here past its bounds) and then makes children: the
 // first child takes its slot, yet every child gets the parent's own values.
+// Lights made before the vortex's last frame, one below its slot and one above,
+// keep where the vortex was when it freed itself, although its own first child
+// takes its slot in that same frame.
+TEST_F(PoolTest, OlderChildrenOfAVortexKeepItsFinalPosition) {
+  playerX = 300;
+  playerY = 350;
+  EnemyShot& v = put(1, 16, 300.0, 200.0, 399);
+  v.vx = 1.0;
+  int* older = extra[3];
+  spawnAnchoredEnemyShot(0.0, 0.0, &v.x, &v.y, 0.0, 0.0, 0, 10, older);  // slot 0
+  spawnAnchoredEnemyShot(0.0, 0.0, &v.x, &v.y, 0.0, 0.0, 0, 10, older);  // slot 2
+  frame();
+  ASSERT_EQ(enemyShots[1].kind, 10);  // the vortex's own light took its slot
+  ASSERT_EQ(enemyShots[1].images, images);
+  for (int f = 0; f < 3; ++f) {
+    frame();
+    std::vector<headless::Call> d = draws(older[0]);
+    ASSERT_EQ(d.size(), 2u);
+    for (const headless::Call& c : d) EXPECT_EQ(c.args[0], 301) << "frame " << f;
+  }
+}
+
 TEST_F(PoolTest, ChildrenOfAShotFreedInTheSameFrameGetItsValues) {
   EnemyShot& lance = put(0, 53, 660.5, 240.0, 26);  // splits at age 27, just outside
   lance.angle = kShotPi;
@@ -253,6 +275,11 @@ TEST_F(PoolTest, AStayingShotHurtsEachTimeTheInvulnerableFramesRunOut) {
     if (playerHp < hp) hurtFrames.push_back(f);
     if (f == 1) {
       EXPECT_EQ(enemyShots[1].kind, 0);  // consumed without damage
+      // ... yet drawn once more in the frame it touched the ship.
+      int bulletDraws = 0;
+      for (const headless::Call& c : draws(images[0]))
+        bulletDraws += c.args[0] == 320 - 12 && c.args[1] == 400 - 12;
+      EXPECT_EQ(bulletDraws, 1);
     }
   }
   EXPECT_EQ(hurtFrames, (std::vector<int>{1, 5, 9, 13}));

@@ -189,6 +189,25 @@ TEST_F(PlayerShipTest, TwinShotPlacesAPairSideBySide) {
   EXPECT_EQ(calls("PlaySoundHandle").size(), 1u);
 }
 
+// A turned ship (STYLE 2): the pair sits across the direction of flight, its
+// offsets truncated toward zero, and both fly along the aim.
+TEST_F(PlayerShipTest, TurnedTwinShotTruncatesItsOffsetsTowardZero) {
+  hold({Key::C});
+  shipAimAngle = -0.5;  // 10 cos = 8.78, 10 sin = -4.79
+  fireTwinShot();
+  const PlayerShot& a = playerShots[0];
+  const PlayerShot& b = playerShots[1];
+  EXPECT_EQ(a.x, 328.0);
+  EXPECT_EQ(a.y, 426.0);
+  EXPECT_EQ(b.x, 312.0);
+  EXPECT_EQ(b.y, 434.0);
+  for (const PlayerShot* s : {&a, &b}) {
+    EXPECT_EQ(s->angle, -0.5);
+    EXPECT_NEAR(s->vx, 20 * std::cos(-0.5 - kHalfPi), 1e-12);
+    EXPECT_NEAR(s->vy, 20 * std::sin(-0.5 - kHalfPi), 1e-12);
+  }
+}
+
 // With one free slot the lone shot flies and is counted, so misses, counted per
 // shot, can never exceed the shots fired.
 TEST_F(PlayerShipTest, LoneTwinShotIsCountedWithoutCooldownOrSound) {

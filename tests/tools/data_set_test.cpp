@@ -94,6 +94,9 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
   Size zend = sizeOf("ZEND.bmp"), glow = sizeOf("ZEND2.bmp");
   EXPECT_LE(std::abs(-zend.w / 2 - 17 + glow.w / 2), 1);
   EXPECT_LE(std::abs(-zend.h / 2 + 2 + glow.h / 2), 1);
+  // The stage 1 wave blast hurts in a 60 x 60 box while drawn at full size.
+  EXPECT_GE(sizeOf("ES_SCWAVE.bmp").w, 60);
+  EXPECT_GE(sizeOf("ES_SCWAVE.bmp").h, 60);
   // Arms are hit by three 25 x 25 boxes 35 apart along their direction.
   EXPECT_GE(sizeOf("ZOAN_SUB2.bmp").w, 95);
   EXPECT_LE(sizeOf("ZOAN_SUB2.bmp").h, 30);
@@ -113,6 +116,11 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
   }
   // The pilot picture ends before the slanted bars start (x 58).
   EXPECT_LE(5 + sizeOf("PLAY_FACE.bmp").w, 58);
+  // The ship settings cursor stands left of the row labels (x 43) and of the
+  // list entries (x 350), level with them.
+  EXPECT_LE(18 + sizeOf("CURSOR.bmp").w, 43);
+  EXPECT_LE(323 + sizeOf("CURSOR.bmp").w, 350);
+  EXPECT_LE(sizeOf("CURSOR.bmp").h, 25);
   // An empty grid cell takes the 20 x 20 square of a rank icon.
   EXPECT_EQ(sizeOf("NORANK.bmp").w, 20);
   EXPECT_EQ(sizeOf("NORANK.bmp").h, 20);
