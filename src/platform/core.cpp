@@ -173,6 +173,34 @@ void waitForSixtyHz() {
 }
 
 }  // namespace
+
+int PadBits(void* joystick) {
+  SDL_Joystick* j = static_cast<SDL_Joystick*>(joystick);
+  if (!j) return 0;
+  unsigned bits = 0;
+  if (SDL_JoystickNumHats(j) > 0) {
+    Uint8 hat = SDL_JoystickGetHat(j, 0);
+    if (hat & SDL_HAT_DOWN) bits |= 1;
+    if (hat & SDL_HAT_LEFT) bits |= 2;
+    if (hat & SDL_HAT_RIGHT) bits |= 4;
+    if (hat & SDL_HAT_UP) bits |= 8;
+  }
+  // A stick counts once it is past half of its travel, so drift does not.
+  if (SDL_JoystickNumAxes(j) >= 2) {
+    int ax = SDL_JoystickGetAxis(j, 0), ay = SDL_JoystickGetAxis(j, 1);
+    if (ay > 16384) bits |= 1;
+    if (ax < -16384) bits |= 2;
+    if (ax > 16384) bits |= 4;
+    if (ay < -16384) bits |= 8;
+  }
+  // Buttons from bit 4 on, as many as an int holds.
+  int buttons = SDL_JoystickNumButtons(j);
+  if (buttons > 27) buttons = 27;
+  for (int i = 0; i < buttons; ++i)
+    if (SDL_JoystickGetButton(j, i)) bits |= 1u << (4 + i);
+  return static_cast<int>(bits);
+}
+
 }  // namespace plat
 
 using namespace plat;
@@ -368,28 +396,7 @@ int GetPadState(int pad) {
   if (s.headless || !D().videoUp) return pad <= s.padCount ? s.padBits[pad - 1] : 0;
   Display& d = D();
   if (pad > static_cast<int>(d.pads.size())) return 0;
-  SDL_Joystick* j = d.pads[pad - 1];
-  unsigned bits = 0;
-  if (SDL_JoystickNumHats(j) > 0) {
-    Uint8 hat = SDL_JoystickGetHat(j, 0);
-    if (hat & SDL_HAT_DOWN) bits |= 1;
-    if (hat & SDL_HAT_LEFT) bits |= 2;
-    if (hat & SDL_HAT_RIGHT) bits |= 4;
-    if (hat & SDL_HAT_UP) bits |= 8;
-  }
-  // A stick counts once it is past half of its travel.
-  if (SDL_JoystickNumAxes(j) >= 2) {
-    int ax = SDL_JoystickGetAxis(j, 0), ay = SDL_JoystickGetAxis(j, 1);
-    if (ay > 16384) bits |= 1;
-    if (ax < -16384) bits |= 2;
-    if (ax > 16384) bits |= 4;
-    if (ay < -16384) bits |= 8;
-  }
-  int buttons = SDL_JoystickNumButtons(j);
-  if (buttons > 27) buttons = 27;
-  for (int i = 0; i < buttons; ++i)
-    if (SDL_JoystickGetButton(j, i)) bits |= 1u << (4 + i);
-  return static_cast<int>(bits);
+  return PadBits(d.pads[pad - 1]);
 }
 
 int CheckAnyInput() {
