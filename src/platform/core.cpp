@@ -100,8 +100,34 @@ uint64_t splitmix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
+constexpr uint64_t kTapMs = 20;
+
+// Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
+// after the previous slot, or goes at once when it is late (then the
+// timeline restarts from now).
+void waitForSixtyHz() {
+  Display& d = D();
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (d.lastPresent != 0 && now - d.lastPresent < period) {
+    const uint64_t slot = d.lastPresent + period;
+    for (;;) {
+      now = SDL_GetPerformanceCounter();
+      if (now >= slot) break;
+      const uint64_t leftMs = (slot - now) * 1000 / freq;
+      if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
+    }
+    d.lastPresent = slot;
+  } else {
+    d.lastPresent = now;
+  }
+}
+
+}  // namespace
+
 // DirectInput key numbers to SDL scancodes.
-SDL_Scancode scancodeOf(int key) {
+int ScancodeOfKey(int key) {
   static SDL_Scancode table[256];
   static bool built = false;
   if (!built) {
@@ -147,32 +173,6 @@ SDL_Scancode scancodeOf(int key) {
   if (key < 0 || key > 255) return SDL_SCANCODE_UNKNOWN;
   return table[key];
 }
-
-constexpr uint64_t kTapMs = 20;
-
-// Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
-// after the previous slot, or goes at once when it is late (then the
-// timeline restarts from now).
-void waitForSixtyHz() {
-  Display& d = D();
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t period = freq / 60;
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (d.lastPresent != 0 && now - d.lastPresent < period) {
-    const uint64_t slot = d.lastPresent + period;
-    for (;;) {
-      now = SDL_GetPerformanceCounter();
-      if (now >= slot) break;
-      const uint64_t leftMs = (slot - now) * 1000 / freq;
-      if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
-    }
-    d.lastPresent = slot;
-  } else {
-    d.lastPresent = now;
-  }
-}
-
-}  // namespace
 
 int PadBits(void* joystick) {
   SDL_Joystick* j = static_cast<SDL_Joystick*>(joystick);
@@ -375,7 +375,7 @@ int IsKeyDown(int keyCode) {
   if (keyCode < 0 || keyCode > 255) return 0;
   State& s = S();
   if (s.headless || !D().videoUp) return s.keys[keyCode] ? 1 : 0;
-  SDL_Scancode sc = scancodeOf(keyCode);
+  const SDL_Scancode sc = static_cast<SDL_Scancode>(ScancodeOfKey(keyCode));
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
   int n = 0;
   const Uint8* ks = SDL_GetKeyboardState(&n);

@@ -1,8 +1,10 @@
-// The joystick mapping, on an SDL virtual joystick (no device needed).
+// The joystick mapping, on an SDL virtual joystick (no device needed), and
+// the key numbers of the game against SDL scancodes.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -41,6 +43,25 @@ TEST(Pads, HatStickAndButtonsMapToThePadBits) {
   SDL_JoystickClose(j);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Keys, GameKeyNumbersMapToTheirScancodes) {
+  const struct { int key; SDL_Scancode sc; } table[] = {
+      {Key::Esc, SDL_SCANCODE_ESCAPE},  {Key::T, SDL_SCANCODE_T},     {Key::F, SDL_SCANCODE_F},
+      {Key::G, SDL_SCANCODE_G},         {Key::H, SDL_SCANCODE_H},     {Key::Z, SDL_SCANCODE_Z},
+      {Key::X, SDL_SCANCODE_X},         {Key::C, SDL_SCANCODE_C},     {Key::V, SDL_SCANCODE_V},
+      {Key::N, SDL_SCANCODE_N},         {Key::M, SDL_SCANCODE_M},     {Key::Comma, SDL_SCANCODE_COMMA},
+      {Key::Period, SDL_SCANCODE_PERIOD}, {Key::Up, SDL_SCANCODE_UP}, {Key::Left, SDL_SCANCODE_LEFT},
+      {Key::Right, SDL_SCANCODE_RIGHT}, {Key::Down, SDL_SCANCODE_DOWN},
+      {16, SDL_SCANCODE_Q},             {30, SDL_SCANCODE_A},         {57, SDL_SCANCODE_SPACE},
+      {28, SDL_SCANCODE_RETURN},        {2, SDL_SCANCODE_1},          {11, SDL_SCANCODE_0},
+      {0, SDL_SCANCODE_UNKNOWN},        {-1, SDL_SCANCODE_UNKNOWN},   {256, SDL_SCANCODE_UNKNOWN},
+  };
+  for (const auto& t : table) EXPECT_EQ(plat::ScancodeOfKey(t.key), t.sc) << t.key;
 }
 
 }  // namespace
