@@ -16,6 +16,7 @@
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
 #include "stage/stage_test_pack.h"
+#include "stage/stage_test_support.h"
 
 namespace {
 
@@ -793,3 +794,32 @@ TEST_F(ZoanTest, ArmFallsOnThe201stHitAndIsGoneForGood) {
 }
 
 }  // namespace
+
+// The whole stage on the placeholder data: a player that keeps under the body
+// and fires wins stage 3 at difficulty 2 through all three phases.
+class ZoanStageTest : public StageDataTest {};
+
+TEST_F(ZoanStageTest, ScriptedPlayerDestroysTheStage3Boss) {
+  currentStage = 3;
+  currentDifficulty = 2;
+  int maxPhase = 0;
+  bool sawHazardShot = false, sawArmDrop = false;
+  onFrame = [&](int) {
+    headless::SetKey(Key::C, true);
+    headless::SetKey(Key::Left, playerX > bossX + 4);
+    headless::SetKey(Key::Right, playerX < bossX - 4);
+    maxPhase = std::max(maxPhase, static_cast<int>(bossPhase));
+    for (const EnemyShot& s : enemyShots) {
+      sawHazardShot = sawHazardShot || s.kind == 39 || s.kind == 40;
+      sawArmDrop = sawArmDrop || s.kind == 48;
+    }
+  };
+  stageScene();
+  EXPECT_EQ(currentScene, 3);
+  EXPECT_LE(bossHp, 0.0);
+  EXPECT_EQ(maxPhase, 2);
+  EXPECT_TRUE(sawHazardShot);
+  EXPECT_TRUE(sawArmDrop);
+  EXPECT_GT(playerHp, 0.0);
+  EXPECT_GT(score, 0u);
+}
