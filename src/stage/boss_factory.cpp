@@ -2,6 +2,7 @@
 // the empty boss (stage 6 still gets its own background from the stage scene).
 #include "stage/boss.h"
 #include "stage/bosses/zechariah.h"
+#include "stage/bosses/zend.h"
 #include "stage/bosses/zohar.h"
 
 Boss* createBoss(int stage) {
@@ -10,6 +11,8 @@ Boss* createBoss(int stage) {
       return new ZoharBoss();
     case 2:
       return new ZechariahBoss();
+    case 5:
+      return new ZendBoss();
     default:
       return new EmptyBoss();
   }
