@@ -1,6 +1,7 @@
 // The boss of each stage. Stages whose own boss is not in the game yet fight
 // the empty boss (stage 6 still gets its own background from the stage scene).
 #include "stage/boss.h"
+#include "stage/bosses/zend.h"
 #include "stage/bosses/zephaniah.h"
 #include "stage/bosses/zohar.h"
 
@@ -10,6 +11,8 @@ Boss* createBoss(int stage) {
       return new ZoharBoss();
     case 4:
       return new ZephaniahBoss();
+    case 5:
+      return new ZendBoss();
     default:
       return new EmptyBoss();
   }
