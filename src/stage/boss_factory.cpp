@@ -1,6 +1,7 @@
 // The boss of each stage. Stages whose own boss is not in the game yet fight
 // the empty boss (stage 6 still gets its own background from the stage scene).
 #include "stage/boss.h"
+#include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
 #include "stage/bosses/zephaniah.h"
 #include "stage/bosses/zohar.h"
@@ -9,6 +10,8 @@ Boss* createBoss(int stage) {
   switch (stage) {
     case 1:
       return new ZoharBoss();
+    case 2:
+      return new ZechariahBoss();
     case 4:
       return new ZephaniahBoss();
     case 5:
