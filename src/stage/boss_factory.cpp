@@ -3,6 +3,7 @@
 #include "stage/boss.h"
 #include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
+#include "stage/bosses/zephaniah.h"
 #include "stage/bosses/zoan.h"
 #include "stage/bosses/zohar.h"
 
@@ -14,6 +15,8 @@ Boss* createBoss(int stage) {
       return new ZechariahBoss();
     case 3:
       return new ZoanBoss();
+    case 4:
+      return new ZephaniahBoss();
     case 5:
       return new ZendBoss();
     default:
