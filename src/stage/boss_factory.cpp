@@ -1,12 +1,15 @@
 // The boss of each stage. Stages whose own boss is not in the game yet fight
 // the empty boss (stage 6 still gets its own background from the stage scene).
 #include "stage/boss.h"
+#include "stage/bosses/logion.h"
 #include "stage/bosses/zohar.h"
 
 Boss* createBoss(int stage) {
   switch (stage) {
     case 1:
       return new ZoharBoss();
+    case 6:
+      return new LogionBoss();
     default:
       return new EmptyBoss();
   }
