@@ -612,3 +612,50 @@ TEST_F(LogionLoadTest, LoadSetsItsStartAndCutsItsImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The extra stage played from its set-up to the boss's destruction by a player
+// that keeps under the lowest wing and fires. The fight is long (4000 hit points
+// that grow back), so the ship has the strong frame and its hit points are
+// topped up whenever they fall below half; it is still hit along the way.
+class LogionStageTest : public StageDataTest {};
+
+TEST_F(LogionStageTest, ScriptedPlayerDestroysTheStage6Boss) {
+  currentStage = 6;
+  currentDifficulty = 6;
+  shipFrame = 7;
+  std::set<int> attacks;
+  int topUps = 0;
+  onFrame = [&](int) {
+    int lowest = 0;
+    for (int i = 1; i < 5; ++i) {
+      if (bossParts[i].y > bossParts[lowest].y) lowest = i;
+    }
+    const double target = bossParts[lowest].x;
+    headless::SetKey(Key::C, true);
+    headless::SetKey(Key::Left, playerX > target + 4);
+    headless::SetKey(Key::Right, playerX < target - 4);
+    attacks.insert(bossPhase);
+    if (playerHp < playerMaxHp / 2) {
+      playerHp = playerMaxHp;
+      ++topUps;
+    }
+  };
+  headless::EnableLog(true);
+  stageScene();
+  collectLog();
+  EXPECT_EQ(currentScene, 3);
+  EXPECT_LE(bossHp, 0.0);
+  EXPECT_EQ(bossAlive, 0);
+  EXPECT_GT(topUps, 0);
+  EXPECT_GE(attacks.size(), 4u);
+  EXPECT_GT(score, 0u);
+  // No body picture: the body measures 0 x 0; the extra stage's own music.
+  EXPECT_EQ(bossImageWidth, 0);
+  EXPECT_EQ(bossImageHeight, 0);
+  ASSERT_FALSE(musicPlayed.empty());
+  EXPECT_EQ(musicPlayed.front(), musicFileNames[9]);
+}
+
+}  // namespace
