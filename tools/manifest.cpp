@@ -152,7 +152,7 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
     {"ES_LOGIONPAR.bmp", 5, 1, 15, 15, L::Blob, kGold, "", false},
     // ---- menu widgets ----
-    {"CURSOR.bmp", 1, 1, 32, 32, L::Ship, kCyan, "", true},
+    {"CURSOR.bmp", 1, 1, 24, 20, L::Ship, kCyan, "", true},
     {"HELP_BACK.bmp", 1, 1, 40, 25, L::Bar, kSteel, "", false},
     {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
     {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},

@@ -100,14 +100,15 @@ void blit(Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t srcY, in
   const int variant = currentVariant();
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
-  for (int64_t j = j0; j < j1; ++j) {
-    const uint32_t* row = img.px.data() + (srcY + j) * img.w;
-    kern::BlitRow r;
-    r.d = back + (dstY + j) * kScreenW + dstX + i0;
-    r.s = mirror ? row + srcX + w - 1 - i0 : row + srcX + i0;
-    r.n = n;
-    kern::blitRowAny(r, p, variant, keyed, mirror);
-  }
+  const uint32_t* row = img.px.data() + (srcY + j0) * img.w;
+  kern::BlitRow r;
+  r.d = back + (dstY + j0) * kScreenW + dstX + i0;
+  r.s = mirror ? row + srcX + w - 1 - i0 : row + srcX + i0;
+  r.n = n;
+  r.rows = static_cast<int>(j1 - j0);
+  r.dPitch = kScreenW;
+  r.sPitch = img.w;
+  kern::blitRowAny(r, p, variant, keyed, mirror);
 }
 
 // An affine map from screen to image: u = au X + bu Y + cu, v likewise, with

@@ -125,11 +125,14 @@ QAV2_INLINE V8 load8(const uint32_t* p) {
 }
 QAV2_INLINE void store8(uint32_t* p, V8 v) { std::memcpy(p, &v, sizeof v); }
 
-// A row of an unscaled draw: n pixels from s (walking backwards when mirrored).
+// Rows of an unscaled draw: n pixels a row from s (walking backwards when
+// mirrored), rows apart by the two pitches.
 struct BlitRow {
   uint32_t* d;
   const uint32_t* s;  // first source pixel (the rightmost one when mirrored)
   int n;
+  int rows = 1;
+  int dPitch = 0, sPitch = 0;
 };
 
 // A row of a scaled, rotated or quad draw: n pixels whose image coordinates

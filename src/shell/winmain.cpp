@@ -15,11 +15,12 @@ constexpr const char* kMissingKeyConfMessage = "key.confが存在しません";
 constexpr int kLineBufferSize = 260;
 
 void readKeyConf(FILE* file) {
-  // key.conf is a short text; anything beyond its first few kilobytes is not needed.
-  char text[4096];
-  size_t n = std::fread(text, 1, sizeof text - 1, file);
-  text[n] = '\0';
-  parseKeyConf(text, padButtonMasks);
+  // The whole file: blanks of any length may stand before and between the numbers.
+  std::string text;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  parseKeyConf(text.c_str(), padButtonMasks);
 }
 
 void readMusicList() {

@@ -137,6 +137,9 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   writeWholeFile(dir.file("save.dat"), save);
   std::filesystem::create_directories(dir.file("music"));
   writeWholeFile(dir.file("music/music.txt"), std::string("music\\title.ogg\r\nsecond.ogg\n"));
+  // Blanks of any length may stand between the numbers.
+  writeWholeFile(dir.file("key.conf"), std::string(5000, ' ') + "16 32 64 128 8 1 4 2\n" +
+                                           std::string(3000, '\n') + "16 32 64 128 8 1 4 2\n");
 
   ScopedChdir cd(dir.path);
   headless::Enable(7);

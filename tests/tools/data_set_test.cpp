@@ -116,6 +116,11 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
   }
   // The pilot picture ends before the slanted bars start (x 58).
   EXPECT_LE(5 + sizeOf("PLAY_FACE.bmp").w, 58);
+  // The ship settings cursor stands left of the row labels (x 43) and of the
+  // list entries (x 350), level with them.
+  EXPECT_LE(18 + sizeOf("CURSOR.bmp").w, 43);
+  EXPECT_LE(323 + sizeOf("CURSOR.bmp").w, 350);
+  EXPECT_LE(sizeOf("CURSOR.bmp").h, 25);
   // An empty grid cell takes the 20 x 20 square of a rank icon.
   EXPECT_EQ(sizeOf("NORANK.bmp").w, 20);
   EXPECT_EQ(sizeOf("NORANK.bmp").h, 20);
