@@ -1,5 +1,5 @@
 // The boss of each stage. Stages whose own boss is not in the game yet fight
-// the empty boss (stage 6 still gets its own background from the stage scene).
+// the empty boss.
 #include "stage/boss.h"
 #include "stage/bosses/logion.h"
 #include "stage/bosses/zohar.h"
