@@ -2,12 +2,15 @@
 // the empty boss.
 #include "stage/boss.h"
 #include "stage/bosses/logion.h"
+#include "stage/bosses/zend.h"
 #include "stage/bosses/zohar.h"
 
 Boss* createBoss(int stage) {
   switch (stage) {
     case 1:
       return new ZoharBoss();
+    case 5:
+      return new ZendBoss();
     case 6:
       return new LogionBoss();
     default:

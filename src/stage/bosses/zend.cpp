@@ -1,0 +1,401 @@
+#include "stage/bosses/zend.h"
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/archive.h"
+#include "shell/shell.h"
+#include "stage/enemy_shots.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+constexpr double kThreeHalfPi = 4.7123889803834995;
+constexpr double kOrbStep = 0.052359877559816664;  // 3 degrees per orb pass
+
+// Frames per stage of a relocation and the fade step per frame, by phase: the
+// boss moves faster as the fight goes on.
+struct RelocationPace {
+  int32_t frames;
+  int32_t fadeStep;
+};
+RelocationPace relocationPace() {
+  switch (bossPhase) {
+    case 1: return {30, 9};
+    case 2: return {15, 18};
+    default: return {50, 6};
+  }
+}
+
+// The interval of the phase 2 double spiral for difficulties 2..5; a difficulty
+// outside that range takes the nearest end of the table.
+int32_t spiralInterval(int32_t d) {
+  static constexpr int32_t kIntervals[4] = {5, 7, 3, 1};
+  if (d < 2) d = 2;
+  if (d > 5) d = 5;
+  return kIntervals[d - 2];
+}
+
+double aimAtPlayer() { return std::atan2(playerY - bossY, playerX - bossX); }
+
+}  // namespace
+
+void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
+  beginLoad(playStatePtr, fadePtr);
+  bossPhase = 0;
+  relocationCounter = 0;
+  fadeOffset = 0;
+  volleyIndex = 0;
+
+  bossY = 100.0;  // bossX stays where the stage reset put it (320)
+  targetX = static_cast<int32_t>(bossX);
+  targetY = static_cast<int32_t>(bossY);
+  bossVelX = 0.0;
+  bossVelY = 0.0;
+
+  // Two sets of four orbs, 5 degrees apart, swinging opposite ways.
+  static constexpr double kForward[4] = {0.0, 0.08726646259969445, 0.1745329251993889,
+                                         0.26179938779908335};
+  static constexpr double kBackward[4] = {3.141592653589, 3.0543261909893054,
+                                          2.967059728389611, 2.8797932657899166};
+  for (int i = 0; i < 4; ++i) {
+    bossParts[i].state = 1;
+    bossParts[i].angle = kForward[i];
+    bossParts[i + 4].state = 2;
+    bossParts[i + 4].angle = kBackward[i];
+  }
+
+  packArchive.reopen();
+  // The body image only gives the layers their place and the hit box its size.
+  packArchive.loadGraph("ZEND.bmp", &bossImage);
+  packArchive.loadGraph("ZEND2.bmp", &glowImage);
+  packArchive.loadDividedGraphs("ZEND_AVESTA.bmp", 4, 4, 1, 95, 170, layerImages);
+  packArchive.loadGraph("ES_EMIX.bmp", &bladeCarrierImage);
+  packArchive.loadGraph("ES_PRSPEC.bmp", &laserImage);
+  packArchive.loadGraph("ES_BINSTALL.bmp", &convergingImage);
+  packArchive.loadGraph("ES_GSSHOT.bmp", &vortexShotImage);
+  packArchive.loadGraph("ES_GSPARTICLE.bmp", &vortexParticleImage);
+  packArchive.loadGraph("ES_SPRISONV.bmp", &verticalBarImage);
+  packArchive.loadGraph("ES_SPRISONH.bmp", &horizontalBarImage);
+  packArchive.loadGraph("ES_BIWAVE.bmp", &waveImage);
+  packArchive.loadDividedGraphs("ES_E5FIRE.bmp", 2, 2, 1, 20, 20, fireOrbImages);
+  packArchive.loadDividedGraphs("ES_NORMAL5.bmp", 3, 3, 1, 20, 20, normalImages);
+  packArchive.loadDividedGraphs("ES_GSWAVE.bmp", 3, 3, 1, 140, 140, vortexWaveImages);
+  packArchive.loadDividedGraphs("ES_GSLIGHT.bmp", 3, 1, 3, 70, 7, vortexLightImages);
+  packArchive.loadDividedGraphs("ES_DIABOLOS.bmp", 4, 4, 1, 25, 25, reaimImages);
+  packArchive.closeFile();
+}
+
+bool ZendBoss::every(int32_t interval, int32_t remainder) const {
+  return interval != 0 && frameCounter % interval == remainder;
+}
+
+void ZendBoss::update() {
+  frameCounter += 1;
+  switch (bossPhase) {
+    case 0: updatePhase0(); break;
+    case 1: updatePhase1(); break;
+    case 2: updatePhase2(); break;
+    default: break;
+  }
+}
+
+bool ZendBoss::relocate() {
+  const RelocationPace pace = relocationPace();
+  const int32_t T = pace.frames;
+  const int32_t c = ++relocationCounter;
+  if (c < T) {
+    fadeOffset -= pace.fadeStep;
+    if (c == 1) {
+      targetX = GetRandom(540) + 50;
+      targetY = GetRandom(250) + 100;
+      bossVelX = (targetX - bossX) / T;
+      bossVelY = (targetY - bossY) / T;
+    }
+    if (c == T / 2) bossBodyShielded = 1;
+    return false;
+  }
+  if (c < 2 * T) {
+    bossBodyShielded = 1;
+    bossX += bossVelX;
+    bossY += bossVelY;
+    // The last step lands on the point itself, not on whatever the sum of the
+    // rounded steps came to.
+    if (c == 2 * T - 1) {
+      bossX = targetX;
+      bossY = targetY;
+    }
+    return false;
+  }
+  if (c < 3 * T) {
+    fadeOffset += pace.fadeStep;
+    if (c == 5 * T / 2) bossBodyShielded = 0;
+    return false;
+  }
+  relocationCounter = 0;
+  fadeOffset = 0;
+  return true;
+}
+
+void ZendBoss::spawnChargingOrb(double x, double y) {
+  spawnEnemyShotAtEnd(x, y, 0.0, 0.0, 100, 23, &glowImage, &laserImage);
+}
+
+void ZendBoss::updatePhase0() {
+  const int32_t d = currentDifficulty;
+  const int32_t t = frameCounter;
+  switch (patternStep) {
+    case 0:  // spread: two slow fans either side of the aim and a fast one along it
+      if (t % 50 == 0) {
+        const double aim = aimAtPlayer();
+        for (int32_t i = 0; i < 8 * d - 8; ++i) {
+          double speed = 1.0 + 0.1 * GetRandom(20);
+          spawnEnemyShot(bossX, bossY, aim + (GetRandom(50) - 60) * kDegToRad, speed, 0, 1,
+                         &normalImages[0]);
+          speed = 1.0 + 0.1 * GetRandom(20);
+          spawnEnemyShot(bossX, bossY, aim + (GetRandom(50) + 10) * kDegToRad, speed, 0, 1,
+                         &normalImages[0]);
+          speed = 2.5 + 0.1 * GetRandom(15);
+          spawnEnemyShot(bossX, bossY, aim + (GetRandom(20) - 10) * kDegToRad, speed, 0, 1,
+                         &normalImages[1]);
+        }
+      }
+      break;
+    case 1:  // blade carriers in random directions
+      if (every(56 - 8 * d)) {
+        for (int32_t i = 0; i < d; ++i) {
+          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, 5.0, 0, 19,
+                         &bladeCarrierImage);
+        }
+      }
+      break;
+    case 2:  // re-aiming shots scattered all round
+      if (every(100 - 10 * d)) {
+        for (int32_t i = 0; i < 15 * d; ++i) {
+          const double speed = 3.0 + 0.2 * GetRandom(20);
+          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, speed, 60, 26,
+                         reaimImages);
+        }
+      }
+      break;
+    case 3:  // vertical prison bars falling from above
+      if (every(60 - 10 * d)) {
+        spawnEnemyShot(GetRandom(600) + 20, -265.0, kHalfPi, 26.0, 200, 24, &verticalBarImage);
+      }
+      break;
+    case 4:  // horizontal prison bars coming from the left
+      if (every(60 - 10 * d)) {
+        spawnEnemyShot(-345.0, GetRandom(330) + 50, 0.0, 34.0, 200, 25, &horizontalBarImage);
+      }
+      break;
+    case 5:
+      if (relocate()) {
+        frameCounter = 0;
+        patternStep = GetRandom(4);
+        if (bossMaxHp * 0.6666666666666666 > bossHp) {
+          bossPhase = 1;
+          patternStep = 0;
+          frameCounter = 0;
+        }
+      }
+      return;
+    default:
+      return;
+  }
+  if (t >= 160) {
+    frameCounter = 0;
+    patternStep = 5;
+  }
+}
+
+void ZendBoss::updatePhase1() {
+  const int32_t d = currentDifficulty;
+  const int32_t t = frameCounter;
+  bool ended = false;
+  switch (patternStep) {
+    case 0:  // prison grid: bars along the lines that cut the screen into d strips
+      if (t > 80 && t % 20 == 0 && d != 0) {
+        const int32_t n = volleyIndex;
+        const int32_t p = n % 2;
+        const int32_t life = 150 - 20 * n;
+        spawnEnemyShot((n + 1) * (640 / d), p * 1010 - 265, p * kPi + kHalfPi, 26.0, life, 24,
+                       &verticalBarImage);
+        spawnEnemyShot(p * 1330 - 345, (n + 1) * (480 / d), p * kPi, 34.0, life, 25,
+                       &horizontalBarImage);
+        volleyIndex += 1;
+      }
+      if (t > 20 * d + 70) {
+        ended = true;
+        volleyIndex = 0;
+      }
+      break;
+    case 1:  // charging orbs around the body
+      if (every(50 - 8 * d, 1)) {
+        const int dy = GetRandom(400) - 200;
+        const int dx = GetRandom(400) - 200;
+        spawnChargingOrb(bossX + dx, bossY + dy);
+      }
+      ended = t > 20 * d + 100;
+      break;
+    case 2:  // a ring of charging orbs
+      if (t % 50 == 0) {
+        for (int32_t i = 0; i < 2 * d; ++i) {
+          const double a = i * kPi / d;
+          spawnChargingOrb(bossX + 200.0 * std::cos(a), bossY + 200.0 * std::sin(a));
+        }
+      }
+      ended = t > 100;
+      break;
+    case 3:  // d lines of re-aiming shots fanned round the aim, 30 degrees apart
+      if (every(80 - 10 * d, 1)) {
+        const double aim = aimAtPlayer();
+        for (int32_t i = 0; i < d; ++i) {
+          const double angle =
+              aim + 0.5235987755981667 * i - 0.26179938779908335 * (d - 1);
+          for (int32_t j = 0; j < 8 * d; ++j) {
+            spawnEnemyShot(bossX, bossY, angle, 4.0 + 0.1 * j, 60, 26, reaimImages);
+          }
+        }
+      }
+      ended = t >= 150;
+      break;
+    case 4:  // shots that fly out and drift back to the body
+      if (t % 60 == 1) {
+        for (int32_t i = 0; i < 6 * d; ++i) {
+          const double speed = 4.0 + 0.1 * GetRandom(20);
+          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, speed, 0, 67,
+                         &normalImages[2]);
+        }
+      }
+      ended = t >= 150;
+      break;
+    case 6:
+      if (relocate()) {
+        frameCounter = 0;
+        patternStep = GetRandom(4);
+        if (bossMaxHp * 0.3333333333333333 > bossHp) {
+          bossPhase = 2;
+          patternStep = 0;
+          frameCounter = 0;
+        }
+      }
+      return;
+    default:
+      return;
+  }
+  if (ended) {
+    frameCounter = 0;
+    patternStep = 6;
+  }
+}
+
+void ZendBoss::updatePhase2() {
+  const int32_t d = currentDifficulty;
+  const int32_t t = frameCounter;
+  bool ended = false;
+  switch (patternStep) {
+    case 0:  // charging orbs anywhere, d frames in a row every 60
+      if (t % 60 < d) {
+        const int y = GetRandom(480);
+        const int x = GetRandom(640);
+        spawnChargingOrb(x, y);
+      }
+      ended = t > 150;
+      break;
+    case 1:  // two four-way spirals turning opposite ways
+      if (every(spiralInterval(d))) {
+        const double c = t * 0.078539816339725;
+        const double angles[8] = {c,      c + kHalfPi,     c + kPi,     c + kThreeHalfPi,
+                                  -c,     kHalfPi - c,     kPi - c,     kThreeHalfPi - c};
+        for (double a : angles) spawnEnemyShot(bossX, bossY, a, 4.0, 0, 1, &normalImages[0]);
+      }
+      ended = t >= 200;
+      break;
+    case 2:  // shots closing in on the ship from a circle around it
+      if (t % 60 == 0) {
+        for (int32_t i = 0; i < 2 * d; ++i) {
+          const double a = GetRandom(360) * kDegToRad;
+          spawnEnemyShot(playerX + 300.0 * std::cos(a), playerY + 300.0 * std::sin(a), a - kPi,
+                         23.0, -5 * i, 27, &convergingImage, &laserImage);
+        }
+      }
+      ended = t >= 120;
+      break;
+    case 3:  // a vortex toward the ship, with charging orbs near the body
+      if (t == 10) {
+        spawnEnemyShot(bossX, bossY, aimAtPlayer(), 2.0, 0, 16, &vortexParticleImage,
+                       &vortexShotImage, vortexLightImages, vortexWaveImages);
+      }
+      if (every(130 - 20 * d, 1)) {
+        const int dy = GetRandom(100) - 50;
+        const int dx = GetRandom(100) - 50;
+        spawnChargingOrb(bossX + dx, bossY + dy);
+      }
+      if (t >= 300) {
+        // The orbs follow at once, without a relocation.
+        frameCounter = 0;
+        patternStep = 0;
+      }
+      return;
+    case 6:
+      if (relocate()) {
+        frameCounter = 0;
+        patternStep = (d <= 2) ? GetRandom(2) : GetRandom(3);
+      }
+      return;
+    default:
+      return;
+  }
+  if (ended) {
+    frameCounter = 0;
+    patternStep = 6;
+  }
+}
+
+// One pass over the orbs: each turns 3 degrees and is drawn on its swing line,
+// larger on one side of the body and smaller on the other. The forward set
+// wraps its angle in the pass behind the body, the backward set in the pass in
+// front of it.
+void ZendBoss::drawOrbs(bool frontPass) {
+  for (int i = 0; i < 8; ++i) {
+    BossPart& orb = bossParts[i];
+    if (orb.state == 1) {
+      orb.angle += kOrbStep;
+      if (!frontPass && orb.angle > kTwoPi) orb.angle -= kTwoPi;
+    } else if (orb.state == 2) {
+      orb.angle -= kOrbStep;
+      if (frontPass && orb.angle < 0.0) orb.angle += kTwoPi;
+    } else {
+      continue;
+    }
+    const double r = 150.0 * std::cos(orb.angle) * 0.5;
+    const double s = 1.0 + 0.25 * std::sin(orb.angle);
+    const double y = (orb.state == 1) ? bossY - r : bossY + r;
+    SetBlendMode(2, fadeOffset + 255);
+    DrawGraphRotated(static_cast<int>(bossX + r), static_cast<int>(y), s, 0.0,
+                     fireOrbImages[orb.state == 1 ? 0 : 1], 0, 0);
+  }
+}
+
+// Drawn the same in every play state: the relocation fade is the only fade of
+// this body.
+void ZendBoss::draw() {
+  drawOrbs(false);
+
+  static constexpr int32_t kLayerWeights[4] = {80, 150, 80, 100};
+  const int x0 = static_cast<int>(bossX) - bossImageWidth / 2 - 17;
+  const int y0 = static_cast<int>(bossY) - bossImageHeight / 2;
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) {
+      SetBlendMode(2, fadeOffset + 150);
+      DrawGraphAt(x0, y0 + 2, glowImage, 0);
+    }
+    SetBlendMode(1, fadeOffset + kLayerWeights[i]);
+    DrawGraphAt(x0, y0 - 35, layerImages[i], 1);
+  }
+
+  drawBossHitFlash(x0, y0 - 35, layerImages[2], 1, fadeOffset);
+
+  drawOrbs(true);
+  SetBlendMode(0, 0);
+}

@@ -1,0 +1,50 @@
+// Stage 5 boss: a stack of translucent layers with eight fire orbs swinging
+// through it. It alternates an attack pattern with a relocation (fade out,
+// glide to a random point, fade in), and its three phases, chosen as the hit
+// points fall, each bring their own patterns and a faster relocation.
+#pragma once
+
+#include <cstdint>
+
+#include "stage/boss.h"
+
+class ZendBoss : public Boss {
+ public:
+  void load(int8_t* playState, int32_t* fade) override;
+  void update() override;
+  void draw() override;
+
+  // The pattern machines of the three phases, run by update.
+  void updatePhase0();
+  void updatePhase1();
+  void updatePhase2();
+  // One frame of the relocation; true on the frame it ends.
+  bool relocate();
+
+  int32_t targetX = 0, targetY = 0;  // the point of the current relocation
+  int32_t fadeOffset = 0;       // added to every blend weight of the body and the orbs
+  int32_t volleyIndex = 0;      // volleys fired so far by the prison grid
+  int32_t relocationCounter = 0;  // frames into the relocation (0 = none under way)
+  int layerImages[4] = {-1, -1, -1, -1};
+  int glowImage = -1;  // the body glow, also the picture of the charging orbs
+  int fireOrbImages[2] = {-1, -1};
+  int normalImages[3] = {-1, -1, -1};
+  int bladeCarrierImage = -1;
+  int laserImage = -1;
+  int verticalBarImage = -1;
+  int horizontalBarImage = -1;
+  int convergingImage = -1;
+  int vortexShotImage = -1;
+  int vortexWaveImages[3] = {-1, -1, -1};
+  int vortexParticleImage = -1;
+  int vortexLightImages[3] = {-1, -1, -1};
+  int reaimImages[4] = {-1, -1, -1, -1};
+  int waveImage = -1;  // loaded with the rest of the set, drawn by nobody
+
+ private:
+  // True on the frames where frameCounter % interval equals remainder
+  // (an interval of 0 never fires).
+  bool every(int32_t interval, int32_t remainder = 0) const;
+  void spawnChargingOrb(double x, double y);
+  void drawOrbs(bool frontPass);
+};
