@@ -100,8 +100,34 @@ uint64_t splitmix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
+constexpr uint64_t kTapMs = 20;
+
+// Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
+// after the previous slot, or goes at once when it is late (then the
+// timeline restarts from now).
+void waitForSixtyHz() {
+  Display& d = D();
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / 60;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (d.lastPresent != 0 && now - d.lastPresent < period) {
+    const uint64_t slot = d.lastPresent + period;
+    for (;;) {
+      now = SDL_GetPerformanceCounter();
+      if (now >= slot) break;
+      const uint64_t leftMs = (slot - now) * 1000 / freq;
+      if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
+    }
+    d.lastPresent = slot;
+  } else {
+    d.lastPresent = now;
+  }
+}
+
+}  // namespace
+
 // DirectInput key numbers to SDL scancodes.
-SDL_Scancode scancodeOf(int key) {
+int ScancodeOfKey(int key) {
   static SDL_Scancode table[256];
   static bool built = false;
   if (!built) {
@@ -148,31 +174,33 @@ SDL_Scancode scancodeOf(int key) {
   return table[key];
 }
 
-constexpr uint64_t kTapMs = 20;
-
-// Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
-// after the previous slot, or goes at once when it is late (then the
-// timeline restarts from now).
-void waitForSixtyHz() {
-  Display& d = D();
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t period = freq / 60;
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (d.lastPresent != 0 && now - d.lastPresent < period) {
-    const uint64_t slot = d.lastPresent + period;
-    for (;;) {
-      now = SDL_GetPerformanceCounter();
-      if (now >= slot) break;
-      const uint64_t leftMs = (slot - now) * 1000 / freq;
-      if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
-    }
-    d.lastPresent = slot;
-  } else {
-    d.lastPresent = now;
+int PadBits(void* joystick) {
+  SDL_Joystick* j = static_cast<SDL_Joystick*>(joystick);
+  if (!j) return 0;
+  unsigned bits = 0;
+  if (SDL_JoystickNumHats(j) > 0) {
+    Uint8 hat = SDL_JoystickGetHat(j, 0);
+    if (hat & SDL_HAT_DOWN) bits |= 1;
+    if (hat & SDL_HAT_LEFT) bits |= 2;
+    if (hat & SDL_HAT_RIGHT) bits |= 4;
+    if (hat & SDL_HAT_UP) bits |= 8;
   }
+  // A stick counts once it is past half of its travel, so drift does not.
+  if (SDL_JoystickNumAxes(j) >= 2) {
+    int ax = SDL_JoystickGetAxis(j, 0), ay = SDL_JoystickGetAxis(j, 1);
+    if (ay > 16384) bits |= 1;
+    if (ax < -16384) bits |= 2;
+    if (ax > 16384) bits |= 4;
+    if (ay < -16384) bits |= 8;
+  }
+  // Buttons from bit 4 on, as many as an int holds.
+  int buttons = SDL_JoystickNumButtons(j);
+  if (buttons > 27) buttons = 27;
+  for (int i = 0; i < buttons; ++i)
+    if (SDL_JoystickGetButton(j, i)) bits |= 1u << (4 + i);
+  return static_cast<int>(bits);
 }
 
-}  // namespace
 }  // namespace plat
 
 using namespace plat;
@@ -347,7 +375,7 @@ int IsKeyDown(int keyCode) {
   if (keyCode < 0 || keyCode > 255) return 0;
   State& s = S();
   if (s.headless || !D().videoUp) return s.keys[keyCode] ? 1 : 0;
-  SDL_Scancode sc = scancodeOf(keyCode);
+  const SDL_Scancode sc = static_cast<SDL_Scancode>(ScancodeOfKey(keyCode));
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
   int n = 0;
   const Uint8* ks = SDL_GetKeyboardState(&n);
@@ -368,28 +396,7 @@ int GetPadState(int pad) {
   if (s.headless || !D().videoUp) return pad <= s.padCount ? s.padBits[pad - 1] : 0;
   Display& d = D();
   if (pad > static_cast<int>(d.pads.size())) return 0;
-  SDL_Joystick* j = d.pads[pad - 1];
-  unsigned bits = 0;
-  if (SDL_JoystickNumHats(j) > 0) {
-    Uint8 hat = SDL_JoystickGetHat(j, 0);
-    if (hat & SDL_HAT_DOWN) bits |= 1;
-    if (hat & SDL_HAT_LEFT) bits |= 2;
-    if (hat & SDL_HAT_RIGHT) bits |= 4;
-    if (hat & SDL_HAT_UP) bits |= 8;
-  }
-  // A stick counts once it is past half of its travel.
-  if (SDL_JoystickNumAxes(j) >= 2) {
-    int ax = SDL_JoystickGetAxis(j, 0), ay = SDL_JoystickGetAxis(j, 1);
-    if (ay > 16384) bits |= 1;
-    if (ax < -16384) bits |= 2;
-    if (ax > 16384) bits |= 4;
-    if (ay < -16384) bits |= 8;
-  }
-  int buttons = SDL_JoystickNumButtons(j);
-  if (buttons > 27) buttons = 27;
-  for (int i = 0; i < buttons; ++i)
-    if (SDL_JoystickGetButton(j, i)) bits |= 1u << (4 + i);
-  return static_cast<int>(bits);
+  return PadBits(d.pads[pad - 1]);
 }
 
 int CheckAnyInput() {

@@ -137,6 +137,14 @@ Image* GetImage(int handle);
 void Log(const char* op, std::initializer_list<double> args, const char* text = nullptr);
 inline bool Logging() { return S().logOn; }
 
+// The SDL scancode of a DirectInput key number (SDL_SCANCODE_UNKNOWN, 0,
+// for numbers no key has).
+int ScancodeOfKey(int key);
+
+// The pad bit set of an open SDL joystick (an SDL_Joystick*): hat and stick
+// directions (1 down, 2 left, 4 right, 8 up), button i at 1 << (4 + i).
+int PadBits(void* joystick);
+
 // Subsystem hooks called by the core.
 void ResetDrawState();
 void SoundStartup(bool headless);

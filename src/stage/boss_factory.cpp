@@ -2,6 +2,7 @@
 // the empty boss.
 #include "stage/boss.h"
 #include "stage/bosses/logion.h"
+#include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
 #include "stage/bosses/zohar.h"
 
@@ -9,6 +10,8 @@ Boss* createBoss(int stage) {
   switch (stage) {
     case 1:
       return new ZoharBoss();
+    case 2:
+      return new ZechariahBoss();
     case 5:
       return new ZendBoss();
     case 6:
