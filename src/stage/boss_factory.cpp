@@ -4,6 +4,7 @@
 #include "stage/bosses/logion.h"
 #include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
+#include "stage/bosses/zephaniah.h"
 #include "stage/bosses/zohar.h"
 
 Boss* createBoss(int stage) {
@@ -12,6 +13,8 @@ Boss* createBoss(int stage) {
       return new ZoharBoss();
     case 2:
       return new ZechariahBoss();
+    case 4:
+      return new ZephaniahBoss();
     case 5:
       return new ZendBoss();
     case 6:
