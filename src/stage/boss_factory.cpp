@@ -1,6 +1,7 @@
 // The boss of each stage. Stages whose own boss is not in the game yet fight
-// the empty boss (stage 6 still gets its own background from the stage scene).
+// the empty boss.
 #include "stage/boss.h"
+#include "stage/bosses/logion.h"
 #include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
 #include "stage/bosses/zephaniah.h"
@@ -19,6 +20,8 @@ Boss* createBoss(int stage) {
       return new ZephaniahBoss();
     case 5:
       return new ZendBoss();
+    case 6:
+      return new LogionBoss();
     default:
       return new EmptyBoss();
   }
