@@ -202,7 +202,7 @@ TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
   struct Case {
     int stage, difficulty, musicEntry;
   };
-  for (const Case& c : {Case{2, 3, 5}, Case{6, 6, 9}, Case{7, 2, 4}}) {
+  for (const Case& c : {Case{0, 3, 4}, Case{7, 2, 4}}) {
     SCOPED_TRACE(c.stage);
     currentStage = c.stage;
     currentDifficulty = c.difficulty;
