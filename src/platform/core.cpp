@@ -215,6 +215,14 @@ void SetWindowTitle(const char* title) {
 int InitLibrary() {
   State& s = S();
   if (s.initialised) return 0;
+  // A run that ends by exit() (a fatal message) still closes the window and
+  // the audio device. The tables EndLibrary uses are made first, so that
+  // they are destroyed only after it has run.
+  (void)D();
+  (void)Images();
+  TouchSoundState();
+  static const bool endAtExit = std::atexit([] { EndLibrary(); }) == 0;
+  (void)endAtExit;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   s.headless = s.headlessRequested || (driver && std::strcmp(driver, "dummy") == 0);
   s.closed = false;

@@ -150,5 +150,6 @@ void ResetDrawState();
 void SoundStartup(bool headless);
 void SoundShutdown();
 void ReleaseAllSoundsAndMusic();
+void TouchSoundState();  // makes the sound tables (see InitLibrary)
 
 }  // namespace plat

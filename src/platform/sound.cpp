@@ -95,6 +95,11 @@ void SoundShutdown() {
   }
 }
 
+void TouchSoundState() {
+  (void)M();
+  (void)Sounds();
+}
+
 void ReleaseAllSoundsAndMusic() {
   if (M().open) Mix_HaltChannel(-1);
   Sounds().clear();
