@@ -353,9 +353,17 @@ void PresentBackBuffer() {
   SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
   SDL_RenderClear(d.renderer);
   if (d.texture) SDL_RenderCopy(d.renderer, d.texture, nullptr, nullptr);
-  // Without a 60 Hz vsync, presents are held to at most 60 per second.
-  if (!d.vsync60) waitForSixtyHz();
+  // Without a 60 Hz vsync, presents are held to at most 60 per second. With
+  // one, a present that comes back within half a frame (a hidden or
+  // minimised window does not wait for the display) is held the same way.
+  if (!d.vsync60) {
+    waitForSixtyHz();
+  } else if (d.lastPresent != 0 &&
+             SDL_GetPerformanceCounter() - d.lastPresent < SDL_GetPerformanceFrequency() / 120) {
+    waitForSixtyHz();
+  }
   SDL_RenderPresent(d.renderer);
+  if (d.vsync60) d.lastPresent = SDL_GetPerformanceCounter();
 }
 
 int GetMilliseconds(int) {

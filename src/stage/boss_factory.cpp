@@ -5,6 +5,7 @@
 #include "stage/bosses/zechariah.h"
 #include "stage/bosses/zend.h"
 #include "stage/bosses/zephaniah.h"
+#include "stage/bosses/zoan.h"
 #include "stage/bosses/zohar.h"
 
 Boss* createBoss(int stage) {
@@ -13,6 +14,8 @@ Boss* createBoss(int stage) {
       return new ZoharBoss();
     case 2:
       return new ZechariahBoss();
+    case 3:
+      return new ZoanBoss();
     case 4:
       return new ZephaniahBoss();
     case 5:
