@@ -16,6 +16,7 @@
 #include "stage/player_ship.h"
 #include "stage/stage_state.h"
 #include "stage/stage_test_support.h"
+#include "stage/subweapon.h"
 
 namespace {
 
@@ -534,6 +535,20 @@ TEST_F(LogionTest, WingHitsGoToTheBoss) {
   EXPECT_EQ(shot.kind, 1);
   EXPECT_FALSE(hitTestBoss(&shot));
   EXPECT_EQ(bossHp, hpBefore);
+
+  // The sub-weapons home on the five wings and never on the body.
+  currentStage = 6;
+  std::set<double*> targets;
+  for (int i = 0; i < 200; ++i) {
+    double *x = nullptr, *y = nullptr;
+    int32_t* alive = nullptr;
+    pickRandomTarget(&x, &y, &alive);
+    EXPECT_EQ(*alive, 1);
+    targets.insert(x);
+  }
+  std::set<double*> wings;
+  for (int i = 0; i < 5; ++i) wings.insert(&bossParts[i].x);
+  EXPECT_EQ(targets, wings);
 }
 
 // The load from the archive: start values, the wings, and every image at the
