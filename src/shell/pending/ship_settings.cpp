@@ -1,0 +1,4 @@
+#include "shell/pending/blank_frame.h"
+#include "shell/shell.h"
+
+void shipSettingsScene() { pendingSceneFrame(); }
