@@ -179,8 +179,8 @@ const std::vector<ManifestImage> kImages = {
      false},
     {"PLUGIN.bmp", 1, 4, 194, 25, L::Text, kCyan, "SHOT|ARROW|SLASH|BLOW", false},
     {"SETTING_HELP1.bmp", 1, 4, 320, 20, L::Text, kWhite,
-     "LEFT/RIGHT: MOVEMENT STYLE|LEFT/RIGHT: SHIP FRAME|LEFT/RIGHT: PLUG-IN WEAPON|"
-     "C: START THE COURSE",
+     "C: CHOOSE THE MOVEMENT STYLE  X: BACK|C: CHOOSE THE SHIP FRAME  X: BACK|"
+     "C: CHOOSE A PLUG-IN  Z: NO PLUG-IN|C: START THE COURSE  X: BACK",
      false},
     {"SETTING_STATE.bmp", 1, 4, 87, 15, L::Text, kWhite, "HP|ENERGY|ATTACK|DEFENCE", false},
     // ---- options ----
