@@ -442,12 +442,23 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, unsigned int colour) {
     i0 = std::max<int64_t>(0, mStart - (mLimit - 1));
     i1 = std::min<int64_t>(n, mStart + 1);
   }
+  if (i0 >= i1) return 0;
+  // The minor offset of step i is (2 i aMinor + n) / (2 n), rounded down:
+  // divided once at i0, then carried along as quotient and remainder.
+  const int64_t den = 2 * n, stepQ = (2 * aMinor) / den, stepR = (2 * aMinor) % den;
+  const __int128 num0 = static_cast<__int128>(2 * i0) * aMinor + n;
+  const int64_t off0 = static_cast<int64_t>(num0 / den), rem0 = static_cast<int64_t>(num0 % den);
   withOp([&](auto op) {
+    int64_t off = off0, rem = rem0;
     for (int64_t i = i0; i < i1; ++i) {
       const int64_t major = mStart + i * mStep;
-      const __int128 num = static_cast<__int128>(2 * i) * aMinor + n;
-      const int64_t off = static_cast<int64_t>(num / (2 * n));
       const int64_t minor = minorStart + off * minorStep;
+      off += stepQ;
+      rem += stepR;
+      if (rem >= den) {
+        rem -= den;
+        ++off;
+      }
       if (xMajor)
         putPixel(back, major, minor, s, op);
       else
