@@ -207,6 +207,7 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   const int variant = currentVariant();
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
+  const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
   for (int y = y0; y < y1; ++y) {
     const double Y = y + 0.5;
     const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
@@ -218,7 +219,6 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     if (xmin > xmax) continue;
     const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
     const int64_t V = roundInt((m.av * static_cast<double>(xmin) + bv) * 65536.0);
-    const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
     // Inside the span the coordinates stay within the image, so 32 bits hold
     // them; a row where rounding says otherwise is left out.
     const int64_t n = xmax - xmin + 1;
