@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -267,14 +268,19 @@ TEST_F(VersusBattleTest, EndSequenceFireworksOnTheLoserHurtNobody) {
 
 TEST_F(VersusBattleTest, TwoComputersWanderAndFightWithoutInput) {
   VersusBattle& b = fight(true, true);
-  const VersusPlayer start1 = b.player1, start2 = b.player2;
-  for (int i = 0; i < 60; ++i) b.frame();
-  EXPECT_NE(b.player1.x, start1.x);
-  EXPECT_NE(b.player2.y, start2.y);
-  int shots = 0;
-  for (const VersusBullet& x : b.bullets) shots += x.kind != 0;
-  EXPECT_GT(shots, 0);
-  EXPECT_TRUE(b.player1.shotGauge < 100.f || b.player2.shotGauge < 100.f);
+  bool fired[2] = {false, false};
+  for (int i = 0; i < 60; ++i) {
+    const VersusPlayer before1 = b.player1, before2 = b.player2;
+    b.frame();
+    // A computer side always takes one step of 7 each way.
+    EXPECT_EQ(std::abs(b.player1.x - before1.x), 7);
+    EXPECT_EQ(std::abs(b.player2.y - before2.y), 7);
+    for (const VersusBullet& x : b.bullets) {
+      if (x.kind == K::Shot && (x.owner == 1 || x.owner == 2)) fired[x.owner - 1] = true;
+    }
+  }
+  EXPECT_TRUE(fired[0]);
+  EXPECT_TRUE(fired[1]);
 }
 
 }  // namespace
