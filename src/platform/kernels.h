@@ -83,7 +83,8 @@ QAV2_INLINE T blend(T d, T s, const BlendParams& p) {
     c = (r << 16) | (g << 8) | b;
   }
   if constexpr (Mode == 2) {
-    T f = div255(mulLow(a, splat<T>(p.weight)));
+    // With full weight the factor is the alpha itself (x * 255 / 255 is exact).
+    T f = p.weight == 255 ? a : div255(mulLow(a, splat<T>(p.weight)));
     T rb = (d & 0xFF00FF) + div255x2(mulPair(c & 0xFF00FF, f));
     T over = rb & 0x1000100;
     rb = (rb | (over - (over >> 8))) & 0xFF00FF;
@@ -92,7 +93,9 @@ QAV2_INLINE T blend(T d, T s, const BlendParams& p) {
     T res = rb | (g << 8);
     return f == 0u ? d : res;
   } else {
-    if constexpr (Mode == 1) a = div255(mulLow(a, splat<T>(p.weight)));
+    if constexpr (Mode == 1) {
+      if (p.weight != 255) a = div255(mulLow(a, splat<T>(p.weight)));
+    }
     T ia = 255u - a;
     T rb = div255x2(mulPair(c & 0xFF00FF, a) + mulPair(d & 0xFF00FF, ia));
     T g = div255(mulLow((c >> 8) & 0xFF, a) + mulLow((d >> 8) & 0xFF, ia));
