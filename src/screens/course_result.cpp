@@ -177,8 +177,8 @@ void courseResultScene() {
         const uint32_t target = rowTarget(r);
         if (target > values[r]) {
           // Counted in 64 bits so a total near the top of the range cannot wrap.
-          values[r] = static_cast<uint32_t>(
-              std::min<uint64_t>(uint64_t{values[r]} + 137u, 0xFFFFFFFFu));
+          values[r] =
+              static_cast<uint32_t>(std::min<uint64_t>(uint64_t{values[r]} + 137u, 0xFFFFFFFFu));
         } else {
           values[r] = target;
           if (r < 5) {
@@ -241,8 +241,7 @@ void courseResultScene() {
         if (j < 5) {
           const int y = 100 + 45 * j;
           DrawGraphAt(131, y, images.rowPlate, 0);
-          drawRankIcon(460, y + 10, images.ranks[std::min<int>(stageRanks[j], 5)],
-                       &rankPhases[j]);
+          drawRankIcon(460, y + 10, images.ranks[std::min<int>(stageRanks[j], 5)], &rankPhases[j]);
           DrawGraphAt(165, y - 1, images.bossNames[j], 0);
           drawNumber(values[j], 1, 420, y, 12);
         } else {

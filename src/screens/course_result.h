@@ -6,10 +6,9 @@
 
 // Items a course can earn, in the order they are tested.
 namespace UnlockItem {
-constexpr int Difficulty3First = 1, Difficulty3Second = 2, Difficulty4 = 3, Style2 = 4,
-              Frame2 = 5, Frame3 = 6, Frame4 = 7, Frame5 = 8, Frame6 = 9, Frame7 = 10,
-              PluginRedZone = 11, PluginSharpshooter = 12, PluginNoGuard = 13,
-              PluginNoDamage = 14;
+constexpr int Difficulty3First = 1, Difficulty3Second = 2, Difficulty4 = 3, Style2 = 4, Frame2 = 5,
+              Frame3 = 6, Frame4 = 7, Frame5 = 8, Frame6 = 9, Frame7 = 10, PluginRedZone = 11,
+              PluginSharpshooter = 12, PluginNoGuard = 13, PluginNoDamage = 14;
 constexpr int Count = 14;
 }  // namespace UnlockItem
 

@@ -1,7 +1,6 @@
 #include "screens/records.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
@@ -187,7 +186,8 @@ void recordsScene() {
       drawRankIcon(550, 460, images.ranks[6 - grid.extraGrade], &extraIconPhase);
     }
 
-    for (int c = 0; c < grid.columnCount; ++c) DrawGraphAt(150 + 90 * c, 220, images.columnHeadings[c], 0);
+    for (int c = 0; c < grid.columnCount; ++c)
+      DrawGraphAt(150 + 90 * c, 220, images.columnHeadings[c], 0);
     for (int r = 0; r < grid.rowCount; ++r) DrawGraphAt(40, 250 + 40 * r, images.bossNames[r], 0);
     for (int r = 0; r < grid.rowCount; ++r) {
       for (int c = 0; c < grid.columnCount; ++c) {
