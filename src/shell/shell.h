@@ -53,6 +53,11 @@ inline uint8_t noDamageAchieved = 0;
 inline uint8_t noGuardAchieved = 0;
 inline uint8_t sharpshooterAchieved = 0;
 inline uint8_t redZoneAchieved = 0;
+// Set by the ship-settings screen from the saved stage-5 grades of difficulties
+// 3 and 4 before a course; the course result reads them so the announcements of
+// a first clear are earned only once.
+inline uint8_t difficulty3ClearedBefore = 0;
+inline uint8_t difficulty4ClearedBefore = 0;
 
 // ---- entry, loop and dispatch ---------------------------------------------------
 int WinMain(void* instance, void* previous, char* commandLine, int showCommand);

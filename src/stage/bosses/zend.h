@@ -42,9 +42,6 @@ class ZendBoss : public Boss {
   int waveImage = -1;  // loaded with the rest of the set, drawn by nobody
 
  private:
-  // True on the frames where frameCounter % interval equals remainder
-  // (an interval of 0 never fires).
-  bool every(int32_t interval, int32_t remainder = 0) const;
   void spawnChargingOrb(double x, double y);
   void drawOrbs(bool frontPass);
 };

@@ -546,7 +546,9 @@ TEST_F(ZephaniahTest, DrawPlacesOrnamentsBodyAndOptionsAndFadesOut) {
                                                   0, 0}));
     for (const auto& d : draws) {
       EXPECT_EQ(d.blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(d.blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(d.blendWeight, c.weight);
+      }
     }
   }
   // The draw leaves no blend mode behind: a draw after it is plain.

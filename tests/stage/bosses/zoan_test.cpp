@@ -680,7 +680,9 @@ TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {
     for (int i = 0; i < 3; ++i) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(at[i].args[k], expect[i][k]);
       EXPECT_EQ(at[i].blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(at[i].blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(at[i].blendWeight, c.weight);
+      }
     }
     const auto arms = calls("DrawGraphRotated");
     ASSERT_EQ(arms.size(), 6u);
@@ -689,7 +691,9 @@ TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {
       EXPECT_EQ(arms[i].args[3], bossParts[i].angle);
       EXPECT_EQ(arms[i].args[4], boss.armImage);
       EXPECT_EQ(arms[i].blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(arms[i].blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(arms[i].blendWeight, c.weight);
+      }
     }
   }
   // Every draw leaves the blend mode at none.
