@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "save_folder_fixture.h"
+#include "screens/screen_fixture.h"
 #include "shell/shell.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST(EvaluateUnlocks, AtMostElevenItems) {
 
 // ---- the screen ---------------------------------------------------------------
 
-class CourseResultTest : public SaveFolderTest {
+class CourseResultTest : public screentest::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "platform/platform.h"
-#include "result_screen_fixture.h"
+#include "screens/screen_fixture.h"
 #include "shell/shell.h"
 
 namespace {
 
-class GameOverTest : public ResultScreenTest {
+class GameOverTest : public screentest::ResultScreenTest {
  protected:
   // Runs the screen with the keys the script gives for each frame (counted from
   // the screen's first); returns the frames presented.

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-#include "screens/settings_screen_fixture.h"
+#include "pack_writer.h"
+#include "screens/screen_fixture.h"
 
 namespace {
 

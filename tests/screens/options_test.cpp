@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "screens/settings_screen_fixture.h"
+#include "pack_writer.h"
+#include "screens/screen_fixture.h"
 
 namespace {
 

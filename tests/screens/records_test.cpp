@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "save_folder_fixture.h"
+#include "screens/screen_fixture.h"
 #include "shell/shell.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(GradeGrid, ReadsEveryFieldAndRejectsImpossibleGrades) {
   EXPECT_EQ(GradeGrid::fromSaved(0x40000000u, 0x80000000u).extraGrade, 6);
 }
 
-class RecordsTest : public SaveFolderTest {
+class RecordsTest : public screentest::SaveFolderTest {
  protected:
   void SetUp() override {
     SaveFolderTest::SetUp();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "result_screen_fixture.h"
+#include "screens/screen_fixture.h"
 #include "shell/save_file.h"
 #include "shell/shell.h"
 #include "stage/stage_state.h"
@@ -216,7 +216,7 @@ TEST(StageResultFigures, GradeFieldsOfEachDifficulty) {
 
 // ---- the screen ---------------------------------------------------------------------
 
-class StageResultSceneTest : public ResultScreenTest {
+class StageResultSceneTest : public screentest::ResultScreenTest {
  protected:
   // Runs the screen, tapping C (five frames down, five up) every ten frames
   // from frame tapsFrom on, and at the single frames in extraTaps. Returns
