@@ -809,9 +809,7 @@ TEST_F(ZoanStageTest, ScriptedPlayerDestroysTheStage3Boss) {
   int maxPhase = 0;
   bool sawHazardShot = false, sawArmDrop = false;
   onFrame = [&](int) {
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > bossX + 4);
-    headless::SetKey(Key::Right, playerX < bossX - 4);
+    fireAndSteerUnder(bossX);
     maxPhase = std::max(maxPhase, static_cast<int>(bossPhase));
     for (const EnemyShot& s : enemyShots) {
       sawHazardShot = sawHazardShot || s.kind == 39 || s.kind == 40;
