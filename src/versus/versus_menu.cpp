@@ -19,40 +19,12 @@ void VersusTunnelBackdrop::load() {
 void VersusTunnelBackdrop::drawFrame(int32_t level) {
   const int light = level & 0xff;
 
-  // One new particle per frame, 400..500 pixels out, flying at the centre.
-  for (TunnelParticle& p : particles) {
-    if (p.cell != 0) continue;
-    int radius = 400 + GetRandom(100);
-    int degrees = GetRandom(360);
-    int cell = 1 + GetRandom(3);
-    double a = degrees * kPi / 180.0;
-    p.x = static_cast<float>(radius * std::cos(a) + 320.0);
-    p.y = static_cast<float>(radius * std::sin(a) + 240.0);
-    double ex = 320.0 - p.x, ey = 240.0 - p.y;
-    double distance = std::sqrt(ex * ex + ey * ey);
-    if (distance > 0.0) {
-      p.vx = static_cast<float>(ex / distance * 30.0);
-      p.vy = static_cast<float>(ey / distance * 30.0);
-    }
-    p.angle = static_cast<float>(std::atan2(double(p.vx), -double(p.vy)));
-    p.cell = cell;
-    break;
-  }
-
+  spawnTunnelParticle(particles);
   for (TunnelParticle& p : particles) {
     if (p.cell == 0) continue;
-    p.x += p.vx;
-    p.y += p.vy;
-    p.vx *= 0.9411765f;
-    p.vy *= 0.9411765f;
-    if (p.x > 310.0f && p.x < 330.0f && p.y > 230.0f && p.y < 250.0f) {
-      p.cell = 0;
-      continue;
-    }
-    double dx = p.x - 320.0, dy = p.y - 240.0;
-    double scale = std::sqrt(dx * dx + dy * dy) * 0.004166667;
-    int dim = static_cast<int>((1.0 - scale) * 255.0);
-    if (dim < 0) dim = 0;
+    double scale = 0.0;
+    int32_t dim = 0;
+    if (!moveTunnelParticle(p, &scale, &dim)) continue;
     // Near the centre the cells fade out; the library clamps a negative weight to 0.
     SetBlendMode(1, light - dim);
     DrawGraphRotated(static_cast<int>(p.x), static_cast<int>(p.y), scale, p.angle,
