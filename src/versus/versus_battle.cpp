@@ -7,6 +7,7 @@
 
 #include "shell/archive.h"
 #include "stage/effects.h"
+#include "stage/stage_scene.h"
 #include "stage/stage_state.h"
 
 namespace {
@@ -80,16 +81,8 @@ VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer) {
   bulletImages[VersusBulletImage::Fire] = fireCell;
   backdrop.load();
 
-  // Lines 4 to 9 of the sound list; the battle itself plays only the hit
-  // and guard sounds.
-  int handles[6] = {};
-  loadSoundList(4, 9, handles);
-  shotSound = handles[0];
-  hitSound = handles[1];
-  damageSound = handles[2];
-  guardSound = handles[3];
-  playerExplosionSound = handles[4];
-  bossExplosionSound = handles[5];
+  // The battle itself plays only the hit and guard sounds.
+  loadPlaySounds();
 
   player1 = makeVersusPlayer(1, player1IsComputer);
   player2 = makeVersusPlayer(2, player2IsComputer);
