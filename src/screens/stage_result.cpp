@@ -11,6 +11,7 @@
 #include "shell/archive.h"
 #include "shell/save_file.h"
 #include "shell/shell.h"
+#include "shell/trunc_int.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
 
@@ -23,13 +24,6 @@ int32_t clampInt32(int64_t v) {
 }
 
 int32_t roundDownTo10(int64_t v) { return clampInt32(v / 10 * 10); }
-
-int32_t truncToInt32(double v) {
-  if (!(v == v)) return 0;  // NaN
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 // Where the 3-bit grade of stage s (1..5) at difficulty l (2..5) lives.
 bool gradeField(int32_t stage, int32_t difficulty, uint32_t** word, int* shift) {
@@ -95,7 +89,7 @@ StageResultFigures settleStageResult() {
 
   // Life: kept from exactly half the hit points up.
   if (playerMaxHp > 0.0 && !(playerHp < playerMaxHp * 0.5)) {
-    int64_t life = truncToInt32(static_cast<double>(l) / playerMaxHp * playerHp * 1000.0);
+    int64_t life = truncInt(static_cast<double>(l) / playerMaxHp * playerHp * 1000.0);
     if (playerHp == playerMaxHp) life += 2000 * l;
     f.lifeBonus = clampInt32(life);
   }
