@@ -180,7 +180,8 @@ inline int64_t roundInt(double x) {
 }
 
 // Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
-void narrow(double A, double B, double lo, double hi, int64_t& xmin, int64_t& xmax) {
+[[gnu::always_inline]] inline void narrow(double A, double B, double lo, double hi, int64_t& xmin,
+                                         int64_t& xmax) {
   if (A == 0.0) {
     if (!(B >= lo && B < hi)) xmax = xmin - 1;
     return;
