@@ -250,15 +250,10 @@ bool moveTunnelParticle(TunnelParticle& p, double* scale, int32_t* dim) {
 void TunnelBackdrop::drawFrame(int32_t level) {
   const int32_t L = level & 0xFF;
 
-  spawnTunnelParticle(particles);
-  for (TunnelParticle& p : particles) {
-    if (p.cell == 0) continue;
-    double scale = 0.0;
-    int32_t dim = 0;
-    if (!moveTunnelParticle(p, &scale, &dim)) continue;
+  stepTunnel(particles, [&](const TunnelParticle& p, double scale, int32_t dim) {
     SetDrawBrightness(L - dim, L - dim, L - dim);
     const GraphHandle image = (p.cell >= 1 && p.cell <= 4) ? cellImages[p.cell - 1] : -1;
     DrawGraphRotated(truncInt(p.x), truncInt(p.y), scale, p.angle, image, 0, 0);
     SetDrawBrightness(L, L, L);
-  }
+  });
 }

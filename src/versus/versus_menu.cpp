@@ -19,18 +19,13 @@ void VersusTunnelBackdrop::load() {
 void VersusTunnelBackdrop::drawFrame(int32_t level) {
   const int light = level & 0xff;
 
-  spawnTunnelParticle(particles);
-  for (TunnelParticle& p : particles) {
-    if (p.cell == 0) continue;
-    double scale = 0.0;
-    int32_t dim = 0;
-    if (!moveTunnelParticle(p, &scale, &dim)) continue;
+  stepTunnel(particles, [&](const TunnelParticle& p, double scale, int32_t dim) {
     // Near the centre the cells fade out; the library clamps a negative weight to 0.
     SetBlendMode(1, light - dim);
     DrawGraphRotated(static_cast<int>(p.x), static_cast<int>(p.y), scale, p.angle,
                      cellImages[(p.cell - 1) & 3], 0, 0);
     SetBlendMode(0, 0);
-  }
+  });
 }
 
 // ---- the menu -------------------------------------------------------------------
