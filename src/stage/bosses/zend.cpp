@@ -96,6 +96,17 @@ void ZendBoss::update() {
   }
 }
 
+void ZendBoss::relocateThenChoose(double hpShare, int8_t nextPhase) {
+  if (!relocate()) return;
+  frameCounter = 0;
+  patternStep = GetRandom(4);
+  if (bossMaxHp * hpShare > bossHp) {
+    bossPhase = nextPhase;
+    patternStep = 0;
+    frameCounter = 0;
+  }
+}
+
 bool ZendBoss::relocate() {
   const RelocationPace pace = relocationPace();
   const int32_t T = pace.frames;
@@ -185,15 +196,7 @@ void ZendBoss::updatePhase0() {
       }
       break;
     case 5:
-      if (relocate()) {
-        frameCounter = 0;
-        patternStep = GetRandom(4);
-        if (bossMaxHp * 0.6666666666666666 > bossHp) {
-          bossPhase = 1;
-          patternStep = 0;
-          frameCounter = 0;
-        }
-      }
+      relocateThenChoose(0.6666666666666666, 1);
       return;
     default:
       return;
@@ -266,15 +269,7 @@ void ZendBoss::updatePhase1() {
       ended = t >= 150;
       break;
     case 6:
-      if (relocate()) {
-        frameCounter = 0;
-        patternStep = GetRandom(4);
-        if (bossMaxHp * 0.3333333333333333 > bossHp) {
-          bossPhase = 2;
-          patternStep = 0;
-          frameCounter = 0;
-        }
-      }
+      relocateThenChoose(0.3333333333333333, 2);
       return;
     default:
       return;

@@ -42,6 +42,10 @@ class ZendBoss : public Boss {
   int waveImage = -1;  // loaded with the rest of the set, drawn by nobody
 
  private:
+  // Relocates; on the frame that ends, picks the next attack of the phase at
+  // random, or moves on to nextPhase's first attack once the hit points are
+  // below hpShare of the full.
+  void relocateThenChoose(double hpShare, int8_t nextPhase);
   void spawnChargingOrb(double x, double y);
   void drawOrbs(bool frontPass);
 };
