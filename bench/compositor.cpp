@@ -3,31 +3,26 @@
 // 20 x 35 sprites, 100 additive rotated bilinear 80 x 80 images, 20 rotated
 // 160 x 160 ones and 600 one-pixel slanted lines. Goal: median <= 2 ms.
 #include <benchmark/benchmark.h>
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "image.h"
 #include "platform/kernels.h"
 #include "platform/platform.h"
 
 namespace {
 
-// An image from 0xAARRGGBB pixels, passed through the PNG decoder.
+// An opaque image from 0xRRGGBB pixels, passed through the BMP decoder.
 GraphHandle Make(int w, int h, uint32_t (*colour)(int x, int y, int w, int h)) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  Image img(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = colour(x, y, w, h);
-  std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4 + 4096);
-  SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  int size = static_cast<int>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return LoadGraphFromMemory(buf.data(), size, nullptr, 0, 1, 0);
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = colour(x, y, w, h);
+      img.set(x, y, Rgb{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+  std::vector<uint8_t> bmp = img.toBmp();
+  return LoadGraphFromMemory(bmp.data(), static_cast<int>(bmp.size()), nullptr, 0, 1, 0);
 }
 
 uint32_t Backdrop(int x, int y, int, int) {

@@ -166,7 +166,7 @@ const std::vector<ManifestImage> kImages = {
     {"COPYRIGHT.bmp", 1, 1, 140, 16, L::Text, kGrey, "PLACEHOLDER ART", false},
     {"TWING.bmp", 1, 1, 200, 100, L::Blob, kBlue, "", false},
     {"SUBTITLE.bmp", 1, 1, 280, 30, L::Text, kWhite, "THE 2ND PALTRUNE", false},
-    {"TITLE_BAR.bmp", 1, 5, 120, 40, L::Text, kWhite, "START|RECORDS|VERSUS|OPTIONS|EXIT", false},
+    {"TITLE_BAR.bmp", 1, 5, 120, 40, L::Text, kWhite, "START|RECORDS|VERSUS|OPTIONS|EXIT", true},
     // ---- ship settings ----
     {"TWINGb.bmp", 1, 1, 170, 80, L::Blob, kSteel, "", false},
     {"ENAME.bmp", 1, 6, 201, 33, L::Text, kWhite,

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/internal.h"
 
@@ -116,7 +118,13 @@ void waitForSixtyHz() {
       now = SDL_GetPerformanceCounter();
       if (now >= slot) break;
       const uint64_t leftMs = (slot - now) * 1000 / freq;
-      if (leftMs >= 2) SDL_Delay(static_cast<uint32_t>(leftMs - 1));
+      if (leftMs >= 2) {
+        SDL_Delay(static_cast<uint32_t>(leftMs - 1));
+      } else {
+        // Short naps for the last stretch: the slot is kept to well under a
+        // millisecond without spinning a core.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
     }
     d.lastPresent = slot;
   } else {
@@ -383,6 +391,11 @@ int GetMilliseconds(int) {
 void SleepMilliseconds(int ms) {
   if (S().headless || ms <= 0) return;
   SDL_Delay(static_cast<uint32_t>(ms));
+}
+
+void SleepMicroseconds(int us) {
+  if (S().headless || us <= 0) return;
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
 // ---- input and chance -----------------------------------------------------------

@@ -12,12 +12,47 @@
 namespace plat {
 namespace {
 
-// One pixel of a line or rectangle.
-template <int Mode, bool Bright>
+// One pixel of a line or rectangle: an opaque colour s (alpha 255) blended
+// the way kern::blend does it, with everything that depends on s alone
+// worked out once per call.
+template <int Mode>
 struct Op {
-  kern::BlendParams p;
-  inline void operator()(uint32_t* d, uint32_t s) const {
-    *d = kern::blend<Mode, Bright, uint32_t>(*d, s, p);
+  uint32_t addRB = 0, addG = 0;  // additive: what each channel gains
+  uint32_t cRB = 0, cG = 0, ia = 0;  // alpha: colour x alpha, and 255 - alpha
+  Op(const kern::BlendParams& p, bool bright, uint32_t s) {
+    uint32_t c = s & 0xFFFFFF;
+    if (bright) {
+      const uint32_t r = kern::div255(((s >> 16) & 0xFF) * p.br);
+      const uint32_t g = kern::div255(((s >> 8) & 0xFF) * p.bg);
+      const uint32_t b = kern::div255((s & 0xFF) * p.bb);
+      c = (r << 16) | (g << 8) | b;
+    }
+    if constexpr (Mode == 2) {
+      const uint32_t f = p.weight == 255 ? 255 : kern::div255(255 * p.weight);
+      addRB = kern::div255x2((c & 0xFF00FF) * f);
+      addG = kern::div255(((c >> 8) & 0xFF) * f);
+    } else {
+      uint32_t a = 255;
+      if (Mode == 1 && p.weight != 255) a = kern::div255(255 * p.weight);
+      cRB = (c & 0xFF00FF) * a;
+      cG = ((c >> 8) & 0xFF) * a;
+      ia = 255 - a;
+    }
+  }
+  inline void operator()(uint32_t* dp, uint32_t) const {
+    const uint32_t d = *dp;
+    if constexpr (Mode == 2) {
+      uint32_t rb = (d & 0xFF00FF) + addRB;
+      const uint32_t over = rb & 0x1000100;
+      rb = (rb | (over - (over >> 8))) & 0xFF00FF;
+      uint32_t g = ((d >> 8) & 0xFF) + addG;
+      g = g > 255u ? 255u : g;
+      *dp = rb | (g << 8);
+    } else {
+      const uint32_t rb = kern::div255x2(cRB + (d & 0xFF00FF) * ia);
+      const uint32_t g = kern::div255(cG + ((d >> 8) & 0xFF) * ia);
+      *dp = rb | (g << 8);
+    }
   }
 };
 
@@ -36,19 +71,19 @@ int currentVariant() {
   return st.blendMode * 2 + (bright ? 1 : 0);
 }
 
-// Calls f with the pixel operation of the current blend state; false when
-// the state draws nothing (alpha or additive with weight 0).
+// Calls f with the pixel operation of the current blend state for the
+// opaque colour s; false when the state draws nothing (alpha or additive
+// with weight 0).
 template <class F>
-bool withOp(F&& f) {
+bool withOp(uint32_t s, F&& f) {
   const kern::BlendParams p = currentParams();
-  switch (currentVariant()) {
-    case -1: return false;
-    case 0: f(Op<0, false>{p}); break;
-    case 1: f(Op<0, true>{p}); break;
-    case 2: f(Op<1, false>{p}); break;
-    case 3: f(Op<1, true>{p}); break;
-    case 4: f(Op<2, false>{p}); break;
-    default: f(Op<2, true>{p}); break;
+  const int variant = currentVariant();
+  if (variant < 0) return false;
+  const bool bright = (variant & 1) != 0;
+  switch (variant >> 1) {
+    case 0: f(Op<0>(p, bright, s)); break;
+    case 1: f(Op<1>(p, bright, s)); break;
+    default: f(Op<2>(p, bright, s)); break;
   }
   return true;
 }
@@ -145,7 +180,8 @@ inline int64_t roundInt(double x) {
 }
 
 // Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
-void narrow(double A, double B, double lo, double hi, int64_t& xmin, int64_t& xmax) {
+[[gnu::always_inline]] inline void narrow(double A, double B, double lo, double hi, int64_t& xmin,
+                                         int64_t& xmax) {
   if (A == 0.0) {
     if (!(B >= lo && B < hi)) xmax = xmin - 1;
     return;
@@ -207,6 +243,7 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   const int variant = currentVariant();
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
+  const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
   for (int y = y0; y < y1; ++y) {
     const double Y = y + 0.5;
     const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
@@ -218,7 +255,6 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     if (xmin > xmax) continue;
     const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
     const int64_t V = roundInt((m.av * static_cast<double>(xmin) + bv) * 65536.0);
-    const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
     // Inside the span the coordinates stay within the image, so 32 bits hold
     // them; a row where rounding says otherwise is left out.
     const int64_t n = xmax - xmin + 1;
@@ -442,12 +478,23 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, unsigned int colour) {
     i0 = std::max<int64_t>(0, mStart - (mLimit - 1));
     i1 = std::min<int64_t>(n, mStart + 1);
   }
-  withOp([&](auto op) {
+  if (i0 >= i1) return 0;
+  // The minor offset of step i is (2 i aMinor + n) / (2 n), rounded down:
+  // divided once at i0, then carried along as quotient and remainder.
+  const int64_t den = 2 * n, stepQ = (2 * aMinor) / den, stepR = (2 * aMinor) % den;
+  const __int128 num0 = static_cast<__int128>(2 * i0) * aMinor + n;
+  const int64_t off0 = static_cast<int64_t>(num0 / den), rem0 = static_cast<int64_t>(num0 % den);
+  withOp(s, [&](const auto& op) {
+    int64_t off = off0, rem = rem0;
     for (int64_t i = i0; i < i1; ++i) {
       const int64_t major = mStart + i * mStep;
-      const __int128 num = static_cast<__int128>(2 * i) * aMinor + n;
-      const int64_t off = static_cast<int64_t>(num / (2 * n));
       const int64_t minor = minorStart + off * minorStep;
+      off += stepQ;
+      rem += stepR;
+      if (rem >= den) {
+        rem -= den;
+        ++off;
+      }
       if (xMajor)
         putPixel(back, major, minor, s, op);
       else
@@ -464,7 +511,7 @@ int DrawRectangle(int x1, int y1, int x2, int y2, unsigned int colour, int fille
   int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return 0;
   const uint32_t s = 0xFF000000u | (colour & 0xFFFFFF);
-  withOp([&](auto op) {
+  withOp(s, [&](const auto& op) {
     if (filled) {
       fillRect(l, t, r, b, s, op);
       return;

@@ -38,6 +38,9 @@ int GetMilliseconds(int reserved);
 // Yields the processor for about ms milliseconds (nothing in the headless backend,
 // whose clock only moves with ProcessWindowMessages).
 void SleepMilliseconds(int ms);
+// A short yield for the last millisecond of a wait, so a waiter that must not
+// miss a clock reading can poll without keeping a core busy (nothing headless).
+void SleepMicroseconds(int us);
 
 // ---- images -----------------------------------------------------------------
 GraphHandle LoadGraphFromMemory(const void* data, int size, const void* alpha,

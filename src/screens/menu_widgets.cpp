@@ -5,20 +5,13 @@
 
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "shell/trunc_int.h"
 
 namespace {
 
 // Key numbers of the four directions (in Direction order) and the three buttons.
 constexpr int kDirectionKeys[4] = {Key::Up, Key::Down, Key::Right, Key::Left};
 constexpr int kButtonKeys[3] = {Key::C, Key::X, Key::Z};
-
-// Truncates toward zero, saturating, with NaN as 0.
-int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -213,10 +206,7 @@ void TunnelBackdrop::load() {
   for (TunnelParticle& p : particles) p = TunnelParticle{};
 }
 
-void TunnelBackdrop::drawFrame(int32_t level) {
-  const int32_t L = level & 0xFF;
-
-  // At most one new particle per frame, on a circle 400..500 pixels out.
+void spawnTunnelParticle(TunnelParticle (&particles)[100]) {
   for (TunnelParticle& p : particles) {
     if (p.cell != 0) continue;
     const int32_t r = 400 + GetRandom(100);
@@ -228,33 +218,42 @@ void TunnelBackdrop::drawFrame(int32_t level) {
     const double dx = 320.0 - p.x;
     const double dy = 240.0 - p.y;
     const double dist = std::sqrt(dx * dx + dy * dy);
-    p.vx = static_cast<float>(dx / dist * 30.0);
-    p.vy = static_cast<float>(dy / dist * 30.0);
+    if (dist > 0.0) {
+      p.vx = static_cast<float>(dx / dist * 30.0);
+      p.vy = static_cast<float>(dy / dist * 30.0);
+    }
     // Turns the cell so that its top points along the motion.
     p.angle = static_cast<float>(std::atan2(static_cast<double>(p.vx), -static_cast<double>(p.vy)));
     p.cell = cell;
     break;
   }
+}
 
-  for (TunnelParticle& p : particles) {
-    if (p.cell == 0) continue;
-    p.x += p.vx;
-    p.y += p.vy;
-    // The speed falls by 16/17 each frame, so every particle reaches the centre.
-    p.vx *= 0.9411765f;
-    p.vy *= 0.9411765f;
-    if (310.0f < p.x && p.x < 330.0f && 230.0f < p.y && p.y < 250.0f) {
-      p.cell = 0;
-      continue;
-    }
-    const double dx = static_cast<double>(p.x) - 320.0;
-    const double dy = static_cast<double>(p.y) - 240.0;
-    const double scale = std::sqrt(dx * dx + dy * dy) * 0.004166667;
-    int32_t dim = truncInt((1.0 - scale) * 255.0);
-    if (dim < 0) dim = 0;
+bool moveTunnelParticle(TunnelParticle& p, double* scale, int32_t* dim) {
+  p.x += p.vx;
+  p.y += p.vy;
+  // The speed falls by 16/17 each frame, so every particle reaches the centre.
+  p.vx *= 0.9411765f;
+  p.vy *= 0.9411765f;
+  if (310.0f < p.x && p.x < 330.0f && 230.0f < p.y && p.y < 250.0f) {
+    p.cell = 0;
+    return false;
+  }
+  const double dx = static_cast<double>(p.x) - 320.0;
+  const double dy = static_cast<double>(p.y) - 240.0;
+  *scale = std::sqrt(dx * dx + dy * dy) * 0.004166667;
+  *dim = truncInt((1.0 - *scale) * 255.0);
+  if (*dim < 0) *dim = 0;
+  return true;
+}
+
+void TunnelBackdrop::drawFrame(int32_t level) {
+  const int32_t L = level & 0xFF;
+
+  stepTunnel(particles, [&](const TunnelParticle& p, double scale, int32_t dim) {
     SetDrawBrightness(L - dim, L - dim, L - dim);
     const GraphHandle image = (p.cell >= 1 && p.cell <= 4) ? cellImages[p.cell - 1] : -1;
     DrawGraphRotated(truncInt(p.x), truncInt(p.y), scale, p.angle, image, 0, 0);
     SetDrawBrightness(L, L, L);
-  }
+  });
 }

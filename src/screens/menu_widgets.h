@@ -101,6 +101,27 @@ struct TunnelParticle {
   int32_t cell;  // 0 free, 1..4 in use (cellImages[cell - 1])
 };
 
+// The tunnel's particles, shared by the title's and the versus backdrop:
+// starts at most one particle a frame in the first free slot, 400..500 pixels
+// out on a random bearing, flying at the screen centre (320, 240).
+void spawnTunnelParticle(TunnelParticle (&particles)[100]);
+// Moves a flying particle one frame. False when it has reached the centre and
+// is freed; otherwise *scale is its drawing scale (distance from the centre /
+// 240) and *dim how much it has faded towards the centre (0..255).
+bool moveTunnelParticle(TunnelParticle& p, double* scale, int32_t* dim);
+// One frame of a tunnel: starts at most one particle, moves the others and
+// calls draw(p, scale, dim) for each one still flying.
+template <typename Draw>
+void stepTunnel(TunnelParticle (&particles)[100], Draw draw) {
+  spawnTunnelParticle(particles);
+  for (TunnelParticle& p : particles) {
+    if (p.cell == 0) continue;
+    double scale = 0.0;
+    int32_t dim = 0;
+    if (moveTunnelParticle(p, &scale, &dim)) draw(p, scale, dim);
+  }
+}
+
 // The title's particle tunnel: cells fly into the screen centre and darken as
 // they near it. level is the screen brightness (its low 8 bits are used).
 class TunnelBackdrop : public Background {

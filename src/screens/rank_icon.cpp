@@ -13,6 +13,6 @@ void drawRankIcon(int x, int y, GraphHandle image, int* phase) {
     const double degrees = static_cast<double>(*phase - kRankIconTurnStart);
     halfWidth = static_cast<int>(10.0 * std::cos(degrees * 3.141592653589793 / 180.0));
   }
-  DrawGraphQuad(x - halfWidth, y - 10, x + halfWidth, y - 10, x + halfWidth, y + 10,
-                x - halfWidth, y + 10, image, 0);
+  DrawGraphQuad(x - halfWidth, y - 10, x + halfWidth, y - 10, x + halfWidth, y + 10, x - halfWidth,
+                y + 10, image, 0);
 }

@@ -61,9 +61,14 @@ void FrameLimiter::waitFrame() {
         if (rate < kRateLimit) break;  // a clock that went backwards also lets it through
       }
       // Sleep away all but the last 2 ms so the game does not keep a core busy;
-      // the busy tail lets the frame through at the same clock reading.
+      // the tail polls with naps far shorter than the clock's millisecond, so
+      // the frame still goes through at the same clock reading.
       double remaining = lastFrameTime + kFrameMs - now;
-      if (remaining > kBusyMs) SleepMilliseconds(int(remaining - kBusyMs));
+      if (remaining > kBusyMs) {
+        SleepMilliseconds(int(remaining - kBusyMs));
+      } else {
+        SleepMicroseconds(200);
+      }
       if (ProcessWindowMessages() != 0) break;
     }
   }

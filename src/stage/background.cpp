@@ -8,15 +8,9 @@
 #include "platform/platform.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "shell/trunc_int.h"
 
 namespace {
-
-int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 // Puts a cell of the given kind at the top edge in the first free slot.
 void placeCell(HexCell* cells, int32_t kind, int32_t columnWidth, int32_t columns,

@@ -53,6 +53,13 @@ struct BossPart {
 
 inline BossPart bossParts[20] = {};
 
+// Periodic boss actions fire when a counter modulo an interval that shrinks with
+// the difficulty is the given remainder; an interval that has shrunk to 0 never
+// fires, so no difficulty can divide by zero.
+inline bool firesOn(int32_t counter, int32_t interval, int32_t remainder = 0) {
+  return interval != 0 && counter % interval == remainder;
+}
+
 // Makes the boss object of a stage (EmptyBoss for stages without their own yet).
 Boss* createBoss(int stage);
 

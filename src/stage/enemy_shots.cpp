@@ -76,6 +76,15 @@ void writeMotion(EnemyShot* s, double x, double y, double angle, double speed) {
 
 void clearWork(EnemyShot* s) { s->aux1 = s->aux2 = s->aux3 = 0.0; }
 
+// The last step of every spawn: clears the work values and sets what the shot
+// is and how it is drawn.
+void startShot(EnemyShot* s, uint8_t kind, int32_t counter, int* images) {
+  clearWork(s);
+  s->kind = kind;
+  s->counter = counter;
+  s->images = images;
+}
+
 }  // namespace
 
 EnemyShot* claimFreeEnemyShot() {
@@ -101,10 +110,7 @@ void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angl
   s->ownerGeneration = owner.generation;
   s->ownerLastX = owner.lastX;
   s->ownerLastY = owner.lastY;
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
 }
 
 void readAnchor(EnemyShot* s, double* ownerX, double* ownerY) {
@@ -148,10 +154,7 @@ void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, d
   s->vx = dx / distance * speed;
   s->vy = dy / distance * speed;
   s->angle = shotAtan2(s->vy, s->vx);
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
 }
 
 void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter,
@@ -160,10 +163,7 @@ void spawnEnemyShot(double x, double y, double angle, double speed, int32_t coun
   EnemyShot* s = claimFreeEnemyShot();
   if (!s) return;
   writeMotion(s, x, y, angle, speed);
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
   s->extra[0] = extra0;
   s->extra[1] = extra1;
   s->extra[2] = extra2;
@@ -177,10 +177,7 @@ void spawnEnemyShotAtEnd(double x, double y, double angle, double speed, int32_t
   EnemyShot* s = claimFromTop();
   if (!s) return;
   writeMotion(s, x, y, angle, speed);
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
   s->extra[0] = extra0;
 }
 
@@ -214,10 +211,7 @@ void placeEnemyShot(double x, double y, double angle, int32_t counter, uint8_t k
   s->y = y;
   s->angle = angle;
   s->vx = s->vy = 0.0;
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
   s->extra[0] = extra0;
   s->extra[1] = extra1;
 }
@@ -231,8 +225,5 @@ void spawnEnemyShotRaw(double x, double y, double vx, double vy, double angle,
   s->vx = vx;
   s->vy = vy;
   s->angle = angle;
-  clearWork(s);
-  s->kind = kind;
-  s->counter = counter;
-  s->images = images;
+  startShot(s, kind, counter, images);
 }

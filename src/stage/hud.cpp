@@ -7,19 +7,8 @@
 
 #include "platform/platform.h"
 #include "shell/archive.h"
+#include "shell/trunc_int.h"
 #include "stage/stage_state.h"
-
-namespace {
-
-// Truncation toward zero that stays defined for any double.
-int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
-}  // namespace
 
 void drawNumber(int64_t value, int32_t font, int32_t x, int32_t y, int32_t step) {
   if (value < 0) value = 0;

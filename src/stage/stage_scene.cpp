@@ -47,18 +47,6 @@ void loadStageImages(StageDisplay& display) {
   packArchive.closeFile();
 }
 
-// Lines 4 to 9 of the sound list are the play sounds.
-void loadPlaySounds() {
-  int handles[6] = {};
-  loadSoundList(4, 9, handles);
-  shotSound = handles[0];
-  hitSound = handles[1];
-  damageSound = handles[2];
-  guardSound = handles[3];
-  playerExplosionSound = handles[4];
-  bossExplosionSound = handles[5];
-}
-
 bool (*bodyTestFor(int32_t stage))(PlayerShot*) {
   switch (stage) {
     case 1: return hitTestZoharBody;
@@ -71,6 +59,18 @@ bool (*bodyTestFor(int32_t stage))(PlayerShot*) {
 }
 
 }  // namespace
+
+// Lines 4 to 9 of the sound list are the play sounds.
+void loadPlaySounds() {
+  int handles[6] = {};
+  loadSoundList(4, 9, handles);
+  shotSound = handles[0];
+  hitSound = handles[1];
+  damageSound = handles[2];
+  guardSound = handles[3];
+  playerExplosionSound = handles[4];
+  bossExplosionSound = handles[5];
+}
 
 StageRun::Prelude::Prelude() {
   ReleaseAllGraphs();

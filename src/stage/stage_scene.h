@@ -12,6 +12,10 @@ class Background;
 class Boss;
 class SubWeapon;
 
+// Loads the play sounds, lines 4 to 9 of the sound list (shot, hit, damage,
+// guard, ship explosion, boss explosion); the versus battle loads the same.
+void loadPlaySounds();
+
 // Play states.
 constexpr int8_t kStagePlaying = 0;
 constexpr int8_t kStageShipDestroyed = 1;

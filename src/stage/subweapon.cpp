@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "shell/trunc_int.h"
 #include "stage/boss.h"
 #include "stage/effects.h"
 #include "stage/hits.h"
@@ -14,13 +15,6 @@
 #include "stage/stage_state.h"
 
 namespace {
-
-int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
 
 constexpr double deg(double d) { return d * kDegToRad; }
 
@@ -49,6 +43,22 @@ PlayerShot* freeShot() {
   for (PlayerShot& s : playerShots)
     if (s.kind == 0) return &s;
   return nullptr;
+}
+
+// Takes a free slot for a shot that only shows (a trail or an afterimage: it
+// never hits) at (x, y); null when the pool is full. The caller sets its life.
+PlayerShot* spawnDecoration(int32_t kind, int32_t x, int32_t y, int32_t hitWidth,
+                            int32_t hitHeight, double angle) {
+  PlayerShot* s = freeShot();
+  if (s == nullptr) return nullptr;
+  s->kind = kind;
+  s->x = x;
+  s->y = y;
+  s->hitWidth = hitWidth;
+  s->hitHeight = hitHeight;
+  s->canHit = 0;
+  s->angle = angle;
+  return s;
 }
 
 void spawnHitEffects(const PlayerShot& s) {
@@ -230,16 +240,7 @@ void ArrowPlugin::fire(int32_t) {
 }
 
 void ArrowPlugin::spawnTrail(int32_t x, int32_t y, double angle) {
-  PlayerShot* s = freeShot();
-  if (s == nullptr) return;
-  s->kind = 6;
-  s->x = x;
-  s->y = y;
-  s->hitWidth = 5;
-  s->hitHeight = 10;
-  s->canHit = 0;
-  s->age = 20;
-  s->angle = angle;
+  if (PlayerShot* s = spawnDecoration(6, x, y, 5, 10, angle)) s->age = 20;
 }
 
 void ArrowPlugin::updateShots(int8_t playState) {
@@ -339,15 +340,8 @@ void SlashPlugin::fire(int32_t) {
 }
 
 void SlashPlugin::spawnAfterimage(int32_t x, int32_t y, double angle, int32_t life) {
-  PlayerShot* s = freeShot();
+  PlayerShot* s = spawnDecoration(9, x, y, 5, 10, angle);
   if (s == nullptr) return;
-  s->kind = 9;
-  s->x = x;
-  s->y = y;
-  s->hitWidth = 5;
-  s->hitHeight = 10;
-  s->canHit = 0;
-  s->angle = angle;
   s->age = life < 85 ? life : 85;
   // The fade step; at least 1 so that every afterimage runs out.
   const int32_t step = s->age / 5;
@@ -433,16 +427,7 @@ void BlowPlugin::fire(int32_t) {
 }
 
 void BlowPlugin::spawnAfterimage(int32_t x, int32_t y, double angle) {
-  PlayerShot* s = freeShot();
-  if (s == nullptr) return;
-  s->kind = 7;
-  s->x = x;
-  s->y = y;
-  s->hitWidth = 0;
-  s->hitHeight = 0;
-  s->canHit = 0;
-  s->age = 14;
-  s->angle = angle;
+  if (PlayerShot* s = spawnDecoration(7, x, y, 0, 0, angle)) s->age = 14;
 }
 
 void BlowPlugin::updateShots(int8_t playState) {

@@ -71,7 +71,9 @@ TEST_F(BackgroundTest, CellColumnsAndDrawing) {
   EXPECT_EQ(draws[2].args[3], 1);
   for (int i = 0; i < 4; ++i) bg.drawFrame(0);  // half beat of the back layer
   for (const HexCell& c : bg.cells)
-    if (c.kind == 2 && c.y == -58) EXPECT_EQ((c.x + 15) % 28, 0);
+    if (c.kind == 2 && c.y == -58) {
+      EXPECT_EQ((c.x + 15) % 28, 0);
+    }
 }
 
 TEST_F(BackgroundTest, FallSpeedsAndLeavingCells) {

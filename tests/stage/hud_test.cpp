@@ -146,7 +146,9 @@ TEST_F(HudTest, PlayerHudClampsAndSplitsBars) {
   for (const auto& c : callsOf("DrawLineSegment")) {
     if (c.args[1] != 445) continue;
     (c.blendWeight == 150 ? shimmering : grey) += 1;
-    if (c.blendWeight == 50) EXPECT_EQ(c.args[4], ScreenColorFromRgb(100, 100, 100));
+    if (c.blendWeight == 50) {
+      EXPECT_EQ(c.args[4], ScreenColorFromRgb(100, 100, 100));
+    }
   }
   EXPECT_EQ(shimmering, 75);
   EXPECT_EQ(grey, 75);

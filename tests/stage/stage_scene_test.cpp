@@ -232,9 +232,7 @@ TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
 // A player that keeps under the boss and fires wins stage 1 at difficulty 2.
 TEST_F(StageSceneTest, ScriptedPlayerDestroysTheStage1Boss) {
   onFrame = [&](int) {
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > bossX + 4);
-    headless::SetKey(Key::Right, playerX < bossX - 4);
+    fireAndSteerUnder(bossX);
   };
   stageScene();
   EXPECT_EQ(currentScene, 3);

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,26 @@ const std::string& stageDataDir() {
     return made ? path : std::string();
   }();
   return dir;
+}
+
+void expectSizedDistinctImages(const std::vector<SizedImage>& images) {
+  std::vector<int> handles;
+  for (const SizedImage& img : images) {
+    SCOPED_TRACE(img.name);
+    int w = 0, h = 0;
+    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
+    EXPECT_EQ(w, img.w);
+    EXPECT_EQ(h, img.h);
+    handles.push_back(img.handle);
+  }
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+}
+
+void fireAndSteerUnder(double x) {
+  headless::SetKey(Key::C, true);
+  headless::SetKey(Key::Left, playerX > x + 4);
+  headless::SetKey(Key::Right, playerX < x - 4);
 }
 
 namespace {

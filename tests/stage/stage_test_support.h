@@ -13,6 +13,18 @@
 // by qav2-mkdata on first use).
 const std::string& stageDataDir();
 
+// One loaded image and the size it should have.
+struct SizedImage {
+  const char* name;
+  int handle, w, h;
+};
+// Every image has its size and no two of them share a handle.
+void expectSizedDistinctImages(const std::vector<SizedImage>& images);
+
+// For a scripted player, once a frame: holds fire and steers to within 4
+// pixels of being under x.
+void fireAndSteerUnder(double x);
+
 // Runs the headless library inside the data folder with the archive directory
 // read, the trigonometry tables filled and a stage 1 set-up at difficulty 2.
 class StageDataTest : public ::testing::Test {

@@ -57,10 +57,6 @@ void ZechariahBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   packArchive.closeFile();
 }
 
-bool ZechariahBoss::every(int32_t interval) const {
-  return interval != 0 && frameCounter % interval == 0;
-}
-
 double ZechariahBoss::directionToShip() const {
   return std::atan2(playerY - bossY, playerX - bossX);
 }
@@ -139,7 +135,7 @@ void ZechariahBoss::updatePhase0() {
   switch (patternStep) {
     case 0:
       slide();
-      if (every(50 - 8 * d)) {
+      if (firesOn(frameCounter, 50 - 8 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(static_cast<int>(s.x), static_cast<int>(s.y), playerX, playerY,
                               7.0, 0, 1, &normalShotImages[1]);
@@ -148,12 +144,12 @@ void ZechariahBoss::updatePhase0() {
       ends(251, 1, 2);
       break;
     case 1:
-      if (every(35 - 5 * d)) {
+      if (firesOn(frameCounter, 35 - 5 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, 1, &normalShotImages[0]);
         });
       }
-      if (every(150 - 20 * d)) {
+      if (firesOn(frameCounter, 150 - 20 * d)) {
         aimAngle = directionToShip();
         forSatellites(1, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, aimAngle, 6.0, 0, 8, &spinShotImage);
@@ -163,12 +159,12 @@ void ZechariahBoss::updatePhase0() {
       break;
     case 2:
       slide();
-      if (every(45 - 5 * d)) {
+      if (firesOn(frameCounter, 45 - 5 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(s.x, s.y, playerX, playerY, 5.0, 0, 1, &normalShotImages[1]);
         });
       }
-      if (every(45 - 6 * d)) {
+      if (firesOn(frameCounter, 45 - 6 * d)) {
         const int centreX = static_cast<int>(bossX), centreY = static_cast<int>(bossY);
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(s.x, s.y, centreX, centreY, 2.0, 0, 1, &normalShotImages[0]);
@@ -177,12 +173,12 @@ void ZechariahBoss::updatePhase0() {
       ends(181, 3, 1);
       break;
     case 3:
-      if (every(13 - 2 * d)) {
+      if (firesOn(frameCounter, 13 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, 1, &normalShotImages[0]);
         });
       }
-      if (every(150 - 20 * d)) {
+      if (firesOn(frameCounter, 150 - 20 * d)) {
         forSatellites(stepB, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, 0.0, 50, 3, blastImages);
         });
@@ -190,7 +186,7 @@ void ZechariahBoss::updatePhase0() {
       ends(481, 4, 3);
       break;
     case 4:
-      if (every(14 - 2 * d)) {
+      if (firesOn(frameCounter, 14 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
           for (double speed : {2.0, 4.0, 6.0}) {
             spawnEnemyShot(s.x, s.y, s.angle, speed, 0, 1, &normalShotImages[2]);
@@ -255,7 +251,7 @@ void ZechariahBoss::updatePhase1() {
       break;
     case 2:
       slide();
-      if (every(20 - 3 * d)) {
+      if (firesOn(frameCounter, 20 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
           const double speed = 3 + GetRandom(5);
           spawnAimedEnemyShot(s.x, s.y, playerX, playerY, speed, 0, 1, &normalShotImages[1]);
@@ -271,7 +267,7 @@ void ZechariahBoss::updatePhase1() {
       break;
     case 3:
       aimAngle = directionToShip();
-      if (every(15 - 2 * d)) {
+      if (firesOn(frameCounter, 15 - 2 * d)) {
         spawnSnakingEnemyShot(bossX, bossY, aimAngle, 13.0, 0, 6, &spiralShotImage);
       }
       if (frameCounter > 350) next(4);
@@ -279,13 +275,13 @@ void ZechariahBoss::updatePhase1() {
     case 4:
       slide();
       swoop();
-      if (every(25 - 4 * d)) {
+      if (firesOn(frameCounter, 25 - 4 * d)) {
         for (int cell = 0; cell < 3; ++cell) {
           spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 2.0, 0, 1,
                               &normalShotImages[cell]);
         }
       }
-      if (every(5)) fireballsAtShip();
+      if (firesOn(frameCounter, 5)) fireballsAtShip();
       if (frameCounter > 360) next(0);
       break;
     default:
@@ -310,7 +306,7 @@ void ZechariahBoss::updatePhase2() {
       break;
     case 1:
       if (dash()) next(2);
-      if (every(20 - 3 * d)) {
+      if (firesOn(frameCounter, 20 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(static_cast<int>(s.x), static_cast<int>(s.y), playerX, playerY,
                               10.0, 0, 1, &normalShotImages[1]);
@@ -319,7 +315,7 @@ void ZechariahBoss::updatePhase2() {
       break;
     case 2:
       if (dash()) next(d >= 4 ? 3 : 4);
-      if (every(30 - 3 * d)) {
+      if (firesOn(frameCounter, 30 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, 1, &normalShotImages[0]);
         });
@@ -327,7 +323,7 @@ void ZechariahBoss::updatePhase2() {
       break;
     case 3:
       if (dash()) next(4);
-      if (every(6 - d)) {
+      if (firesOn(frameCounter, 6 - d)) {
         const int32_t counter = (250 - frameCounter) % 50 + 1;
         forSatellites(1, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, 3.0, counter, 7, &normalShotImages[0]);
@@ -335,7 +331,7 @@ void ZechariahBoss::updatePhase2() {
       }
       break;
     case 4:
-      if (every(13 - 2 * d)) {
+      if (firesOn(frameCounter, 13 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
           spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, 1, &normalShotImages[0]);
         });
@@ -354,7 +350,7 @@ void ZechariahBoss::updatePhase2() {
       break;
     case 5:
       slide();
-      if (every(70 - 10 * d)) {
+      if (firesOn(frameCounter, 70 - 10 * d)) {
         // A fan from -120 to +90 degrees about the ship's direction.
         aimAngle = directionToShip();
         for (int k = 0; k < kSatellites; ++k) {

@@ -50,9 +50,6 @@ class ZechariahBoss : public Boss {
   void updatePhase2();
   void slide();
   void swoop();
-  // True on the frames where frameCounter is a multiple of interval
-  // (an interval of 0 never fires).
-  bool every(int32_t interval) const;
   // Direction from the body centre to the ship, radians.
   double directionToShip() const;
   // Frames of a dash's glide: 45 - 5 x difficulty, at least 1.

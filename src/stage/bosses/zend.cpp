@@ -86,10 +86,6 @@ void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   packArchive.closeFile();
 }
 
-bool ZendBoss::every(int32_t interval, int32_t remainder) const {
-  return interval != 0 && frameCounter % interval == remainder;
-}
-
 void ZendBoss::update() {
   frameCounter += 1;
   switch (bossPhase) {
@@ -97,6 +93,17 @@ void ZendBoss::update() {
     case 1: updatePhase1(); break;
     case 2: updatePhase2(); break;
     default: break;
+  }
+}
+
+void ZendBoss::relocateThenChoose(double hpShare, int8_t nextPhase) {
+  if (!relocate()) return;
+  frameCounter = 0;
+  patternStep = GetRandom(4);
+  if (bossMaxHp * hpShare > bossHp) {
+    bossPhase = nextPhase;
+    patternStep = 0;
+    frameCounter = 0;
   }
 }
 
@@ -162,7 +169,7 @@ void ZendBoss::updatePhase0() {
       }
       break;
     case 1:  // blade carriers in random directions
-      if (every(56 - 8 * d)) {
+      if (firesOn(frameCounter, 56 - 8 * d)) {
         for (int32_t i = 0; i < d; ++i) {
           spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, 5.0, 0, 19,
                          &bladeCarrierImage);
@@ -170,7 +177,7 @@ void ZendBoss::updatePhase0() {
       }
       break;
     case 2:  // re-aiming shots scattered all round
-      if (every(100 - 10 * d)) {
+      if (firesOn(frameCounter, 100 - 10 * d)) {
         for (int32_t i = 0; i < 15 * d; ++i) {
           const double speed = 3.0 + 0.2 * GetRandom(20);
           spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, speed, 60, 26,
@@ -179,25 +186,17 @@ void ZendBoss::updatePhase0() {
       }
       break;
     case 3:  // vertical prison bars falling from above
-      if (every(60 - 10 * d)) {
+      if (firesOn(frameCounter, 60 - 10 * d)) {
         spawnEnemyShot(GetRandom(600) + 20, -265.0, kHalfPi, 26.0, 200, 24, &verticalBarImage);
       }
       break;
     case 4:  // horizontal prison bars coming from the left
-      if (every(60 - 10 * d)) {
+      if (firesOn(frameCounter, 60 - 10 * d)) {
         spawnEnemyShot(-345.0, GetRandom(330) + 50, 0.0, 34.0, 200, 25, &horizontalBarImage);
       }
       break;
     case 5:
-      if (relocate()) {
-        frameCounter = 0;
-        patternStep = GetRandom(4);
-        if (bossMaxHp * 0.6666666666666666 > bossHp) {
-          bossPhase = 1;
-          patternStep = 0;
-          frameCounter = 0;
-        }
-      }
+      relocateThenChoose(0.6666666666666666, 1);
       return;
     default:
       return;
@@ -230,7 +229,7 @@ void ZendBoss::updatePhase1() {
       }
       break;
     case 1:  // charging orbs around the body
-      if (every(50 - 8 * d, 1)) {
+      if (firesOn(frameCounter, 50 - 8 * d, 1)) {
         const int dy = GetRandom(400) - 200;
         const int dx = GetRandom(400) - 200;
         spawnChargingOrb(bossX + dx, bossY + dy);
@@ -247,7 +246,7 @@ void ZendBoss::updatePhase1() {
       ended = t > 100;
       break;
     case 3:  // d lines of re-aiming shots fanned round the aim, 30 degrees apart
-      if (every(80 - 10 * d, 1)) {
+      if (firesOn(frameCounter, 80 - 10 * d, 1)) {
         const double aim = aimAtPlayer();
         for (int32_t i = 0; i < d; ++i) {
           const double angle =
@@ -270,15 +269,7 @@ void ZendBoss::updatePhase1() {
       ended = t >= 150;
       break;
     case 6:
-      if (relocate()) {
-        frameCounter = 0;
-        patternStep = GetRandom(4);
-        if (bossMaxHp * 0.3333333333333333 > bossHp) {
-          bossPhase = 2;
-          patternStep = 0;
-          frameCounter = 0;
-        }
-      }
+      relocateThenChoose(0.3333333333333333, 2);
       return;
     default:
       return;
@@ -303,7 +294,7 @@ void ZendBoss::updatePhase2() {
       ended = t > 150;
       break;
     case 1:  // two four-way spirals turning opposite ways
-      if (every(spiralInterval(d))) {
+      if (firesOn(frameCounter, spiralInterval(d))) {
         const double c = t * 0.078539816339725;
         const double angles[8] = {c,      c + kHalfPi,     c + kPi,     c + kThreeHalfPi,
                                   -c,     kHalfPi - c,     kPi - c,     kThreeHalfPi - c};
@@ -326,7 +317,7 @@ void ZendBoss::updatePhase2() {
         spawnEnemyShot(bossX, bossY, aimAtPlayer(), 2.0, 0, 16, &vortexParticleImage,
                        &vortexShotImage, vortexLightImages, vortexWaveImages);
       }
-      if (every(130 - 20 * d, 1)) {
+      if (firesOn(frameCounter, 130 - 20 * d, 1)) {
         const int dy = GetRandom(100) - 50;
         const int dx = GetRandom(100) - 50;
         spawnChargingOrb(bossX + dx, bossY + dy);

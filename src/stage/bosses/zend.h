@@ -42,9 +42,10 @@ class ZendBoss : public Boss {
   int waveImage = -1;  // loaded with the rest of the set, drawn by nobody
 
  private:
-  // True on the frames where frameCounter % interval equals remainder
-  // (an interval of 0 never fires).
-  bool every(int32_t interval, int32_t remainder = 0) const;
+  // Relocates; on the frame that ends, picks the next attack of the phase at
+  // random, or moves on to nextPhase's first attack once the hit points are
+  // below hpShare of the full.
+  void relocateThenChoose(double hpShare, int8_t nextPhase);
   void spawnChargingOrb(double x, double y);
   void drawOrbs(bool frontPass);
 };

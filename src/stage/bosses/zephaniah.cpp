@@ -17,12 +17,6 @@ constexpr double kSpread = 0.3490658503987778;       // 20 degrees
 constexpr double kTwoThirds = 0.6666666666666666;
 constexpr double kOneThird = 0.3333333333333333;
 
-// Periodic actions fire on multiples of an interval that shrinks with the
-// difficulty; an interval that has shrunk to 0 never fires.
-bool every(int32_t counter, int32_t interval) {
-  return interval != 0 && counter % interval == 0;
-}
-
 // Below two thirds of the hit points the choice of patterns widens, and again
 // below one third.
 bool belowTwoThirds() { return bossMaxHp * kTwoThirds > bossHp; }
@@ -176,7 +170,7 @@ void ZephaniahBoss::runPattern() {
     }
     case 2:
     case 3:
-      if (every(t, 33 - 5 * d)) {
+      if (firesOn(t, 33 - 5 * d)) {
         const uint8_t kind = (patternStep == 2) ? 28 : 29;
         int* images = (patternStep == 2) ? &reflectImages[0] : &reflectImages[1];
         spawnAimedEnemyShot(bossX - 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
@@ -184,13 +178,13 @@ void ZephaniahBoss::runPattern() {
       }
       break;
     case 4:
-      if (every(t, 38 - 6 * d)) {
+      if (firesOn(t, 38 - 6 * d)) {
         spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
         spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
       }
       break;
     case 5:
-      if (every(t, 60 - 10 * d)) {
+      if (firesOn(t, 60 - 10 * d)) {
         const double angle = (210 + GetRandom(120)) * kDegToRad;
         spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, 30, &strikeImage);
       }
@@ -261,11 +255,11 @@ void ZephaniahBoss::runOption(BossPart* o) {
   int32_t limit = 0;
   switch (o->mode) {
     case 1:
-      if (every(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
+      if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
       limit = 150;
       break;
     case 2:
-      if (every(u, 65 - 6 * d)) {
+      if (firesOn(u, 65 - 6 * d)) {
         spawnEnemyShot(mx, my, a - kSpread, 3.0, 0, 33, &needleImages[0]);
         spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
         spawnEnemyShot(mx, my, a + kSpread, 3.0, 0, 33, &needleImages[0]);
@@ -282,11 +276,11 @@ void ZephaniahBoss::runOption(BossPart* o) {
       break;
     }
     case 4:
-      if (every(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
+      if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
       limit = 120;
       break;
     case 5:
-      if (every(u, 77 - 10 * d)) {
+      if (firesOn(u, 77 - 10 * d)) {
         spawnEnemyShot(mx, my, a - kSpread, 5.0, -1, 30, &strikeImage);
         spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
         spawnEnemyShot(mx, my, a + kSpread, 5.0, -1, 30, &strikeImage);

@@ -80,10 +80,6 @@ void ZoanBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   packArchive.closeFile();
 }
 
-bool ZoanBoss::every(int32_t interval) const {
-  return interval != 0 && frameCounter % interval == 0;
-}
-
 // Each leg picks a target, glides 199 steps of half a hundredth of the
 // distance (99.5 per cent of the way) and stands still for the rest of its
 // 350 frames.
@@ -189,7 +185,7 @@ void ZoanBoss::updatePhase1() {
     spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, 0.78539816339725, 0.0, 20, 42,
                            &orbitImage2);
   }
-  if (every(8)) {
+  if (firesOn(frameCounter, 8)) {
     int r = 0;
     for (int k = 0; k < 10; ++k) {
       r = GetRandom(20) + 40;
@@ -206,7 +202,7 @@ void ZoanBoss::updatePhase1() {
                      circlingShotImages);
     }
   }
-  if (every(130 - 20 * d)) {
+  if (firesOn(frameCounter, 130 - 20 * d)) {
     const double a = degrees(GetRandom(60) + 60);  // downward, 60 to 120 degrees
     spawnEnemyShot(bossX, bossY, a, (400.0 - bossY) * 0.02 + 6.0, 0, 43, iceEdgeImages);
   }
@@ -216,7 +212,7 @@ void ZoanBoss::updatePhase1() {
 
 void ZoanBoss::updatePhase2() {
   const int32_t d = currentDifficulty;
-  if (every(7)) {
+  if (firesOn(frameCounter, 7)) {
     const int a = GetRandom(359);  // a whole degree 0..359: always inside the tables
     const int r = GetRandom(40);
     spawnEnemyShot(bossX + r * cosTable[a], bossY + r * sinTable[a], degrees(a), 1.0, 40, 37,

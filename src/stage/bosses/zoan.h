@@ -48,7 +48,4 @@ class ZoanBoss : public Boss {
 
  private:
   void wander();
-  // True on the frames where frameCounter is a multiple of interval
-  // (an interval of 0 never fires).
-  bool every(int32_t interval) const;
 };

@@ -37,10 +37,6 @@ void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   packArchive.closeFile();
 }
 
-bool ZoharBoss::every(int32_t interval) const {
-  return interval != 0 && frameCounter % interval == 0;
-}
-
 void ZoharBoss::update() {
   frameCounter += 1;
   if (bossPhase == 0) {
@@ -73,21 +69,21 @@ void ZoharBoss::updatePhase0() {
   const int32_t d = currentDifficulty;
   sway();
   if (patternStep == 0) {
-    if (every(37 - 6 * d)) {
+    if (firesOn(frameCounter, 37 - 6 * d)) {
       spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 7 + GetRandom(10) * 0.1, 0, 1,
                           &aimedShotImage);
     }
-    if (every(130 - 20 * d)) {
+    if (firesOn(frameCounter, 130 - 20 * d)) {
       spawnEnemyShot(bossX, bossY, 0.5235987755981667, 7.0, 0, 52, &smallShotImages[1]);
       spawnEnemyShot(bossX, bossY, 2.6179938779908336, 7.0, 0, 52, &smallShotImages[1]);
     }
   } else if (patternStep == 1) {
-    if (every(130 - 20 * d)) {
+    if (firesOn(frameCounter, 130 - 20 * d)) {
       spawnEnemyShot(bossX, bossY, 0.78539816339725, 5.0, 0, 49, &smallShotImages[0]);
       spawnEnemyShot(bossX, bossY, 1.5707963267945, 5.0, 0, 49, &smallShotImages[0]);
       spawnEnemyShot(bossX, bossY, 2.35619449019175, 5.0, 0, 49, &smallShotImages[0]);
     }
-    if (every(220 - 25 * d)) {
+    if (firesOn(frameCounter, 220 - 25 * d)) {
       spawnEnemyShot(bossX, bossY, 0.0, 25.0, 0, 50, &waveImage);
       spawnEnemyShot(bossX, bossY, 1.5707963267945, 25.0, 0, 50, &waveImage);
       spawnEnemyShot(bossX, bossY, 3.141592653589, 25.0, 0, 50, &waveImage);
@@ -116,7 +112,7 @@ void ZoharBoss::updatePhase1() {
       const double angle = aim + (GetRandom(90) - 45) * kDegToRad;
       spawnEnemyShot(bossX, bossY, angle, 160.0, 10, 54, &laserImage);
     }
-    if (every(100 - 15 * d)) {
+    if (firesOn(frameCounter, 100 - 15 * d)) {
       // Alternate turning directions around the ring: counter 0 and 1.
       for (int i = 0; i < 10; ++i) {
         spawnEnemyShot(bossX, bossY, i * 0.6283185307178, 0.0, i % 2, 56, &curveShotImage);
@@ -127,7 +123,7 @@ void ZoharBoss::updatePhase1() {
       frameCounter = 0;
     }
   } else if (patternStep == 1) {
-    if (every(150 - 20 * d)) {
+    if (firesOn(frameCounter, 150 - 20 * d)) {
       // Kind 57 keeps its ring centre in the velocity fields.
       for (int i = 0; i < 10; ++i) {
         spawnEnemyShotRaw(0.0, 0.0, bossX, bossY, i * 0.6283185307178, 0, 57,

@@ -30,7 +30,4 @@ class ZoharBoss : public Boss {
   void sway();
   void updatePhase0();
   void updatePhase1();
-  // True on the frames where frameCounter is a multiple of interval
-  // (an interval of 0 never fires).
-  bool every(int32_t interval) const;
 };

@@ -594,11 +594,7 @@ TEST_F(LogionLoadTest, LoadSetsItsStartAndCutsItsImages) {
     EXPECT_NEAR(bossParts[0].angle, -90 * kDegToRad, 1e-12);
     EXPECT_NEAR(bossParts[4].angle, 198 * kDegToRad, 1e-12);
 
-    struct Sized {
-      const char* name;
-      int handle, w, h;
-    };
-    std::vector<Sized> images = {
+    std::vector<SizedImage> images = {
         {"LBOTTOM", boss.wingGlowImage, 50, 50},   {"ES_GUNG", boss.bounceImage, 30, 30},
         {"ES_SQSHOT", boss.zigzagImage, 30, 30},   {"ES_SDRAIN", boss.brakeImage, 24, 24},
         {"ES_DIVINE", boss.lanceImage, 14, 150},   {"ES_PREV", boss.curveImage, 20, 20},
@@ -610,17 +606,7 @@ TEST_F(LogionLoadTest, LoadSetsItsStartAndCutsItsImages) {
     for (int h : boss.fireImages) images.push_back({"ES_FIRE", h, 50, 50});
     for (int h : boss.iceEdgeImages) images.push_back({"ES_ICEEDGE", h, 50, 120});
     for (int h : boss.particleImages) images.push_back({"ES_LOGIONPAR", h, 15, 15});
-    std::vector<int> handles;
-    for (const Sized& img : images) {
-      SCOPED_TRACE(img.name);
-      int w = 0, h = 0;
-      ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-      EXPECT_EQ(w, img.w);
-      EXPECT_EQ(h, img.h);
-      handles.push_back(img.handle);
-    }
-    std::sort(handles.begin(), handles.end());
-    EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+    ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
   }
   // The first attack is one of 0..4.
   EXPECT_EQ(firstAttacks, (std::set<int>{0, 1, 2, 3, 4}));
@@ -648,9 +634,7 @@ TEST_F(LogionStageTest, ScriptedPlayerDestroysTheStage6Boss) {
       if (bossParts[i].y > bossParts[lowest].y) lowest = i;
     }
     const double target = bossParts[lowest].x;
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > target + 4);
-    headless::SetKey(Key::Right, playerX < target - 4);
+    fireAndSteerUnder(target);
     attacks.insert(bossPhase);
     if (playerHp < playerMaxHp / 2) {
       playerHp = playerMaxHp;

@@ -583,11 +583,7 @@ TEST_F(ZechariahLoadTest, LoadSetsItsStartAndCutsItsImages) {
   }
   EXPECT_EQ(bossParts[8].state, 0);
 
-  struct Sized {
-    const char* name;
-    int handle, w, h;
-  };
-  std::vector<Sized> images = {
+  std::vector<SizedImage> images = {
       {"ZECHARIAH", bossImage, 100, 100},
       {"ZECHARIAH_SUB1", boss.satelliteImage, 40, 40},
       {"ES_BTSPEC", boss.spiralShotImage, 40, 40},
@@ -603,17 +599,7 @@ TEST_F(ZechariahLoadTest, LoadSetsItsStartAndCutsItsImages) {
   for (int h : boss.lightImages) images.push_back({"ES_SFLIGHT", h, 200, 20});
   for (int h : boss.smallLightImages) images.push_back({"ES_SFLIGHT2", h, 70, 7});
   for (int h : boss.bombParticleImages) images.push_back({"ES_SFPARTICLE", h, 30, 30});
-  std::vector<int> handles;
-  for (const Sized& img : images) {
-    SCOPED_TRACE(img.name);
-    int w = 0, h = 0;
-    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-    EXPECT_EQ(w, img.w);
-    EXPECT_EQ(h, img.h);
-    handles.push_back(img.handle);
-  }
-  std::sort(handles.begin(), handles.end());
-  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
 }
 
 // A player that keeps under the boss and fires wins stage 2 at difficulty 2,
@@ -623,9 +609,7 @@ TEST_F(ZechariahLoadTest, ScriptedPlayerDestroysTheStage2Boss) {
   int maxPhase = 0;
   onFrame = [&](int) {
     maxPhase = std::max<int>(maxPhase, bossPhase);
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > bossX + 4);
-    headless::SetKey(Key::Right, playerX < bossX - 4);
+    fireAndSteerUnder(bossX);
   };
   stageScene();
   EXPECT_EQ(currentScene, 3);

@@ -530,11 +530,7 @@ TEST_F(ZendLoadTest, LoadSetsItsStartAndCutsItsImages) {
   }
   EXPECT_EQ(bossParts[8].state, 0);
 
-  struct Sized {
-    const char* name;
-    int handle, w, h;
-  };
-  std::vector<Sized> images = {
+  std::vector<SizedImage> images = {
       {"ZEND", bossImage, 60, 100},
       {"ZEND2", boss.glowImage, 95, 96},
       {"ES_EMIX", boss.bladeCarrierImage, 30, 30},
@@ -552,17 +548,7 @@ TEST_F(ZendLoadTest, LoadSetsItsStartAndCutsItsImages) {
   for (int h : boss.vortexWaveImages) images.push_back({"ES_GSWAVE", h, 140, 140});
   for (int h : boss.vortexLightImages) images.push_back({"ES_GSLIGHT", h, 70, 7});
   for (int h : boss.reaimImages) images.push_back({"ES_DIABOLOS", h, 25, 25});
-  std::vector<int> handles;
-  for (const Sized& img : images) {
-    SCOPED_TRACE(img.name);
-    int w = 0, h = 0;
-    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-    EXPECT_EQ(w, img.w);
-    EXPECT_EQ(h, img.h);
-    handles.push_back(img.handle);
-  }
-  std::sort(handles.begin(), handles.end());
-  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
 }
 
 // A player that keeps under the boss and fires wins stage 5 at difficulty 2.
@@ -572,9 +558,7 @@ TEST_F(ZendLoadTest, ScriptedPlayerDestroysTheStage5Boss) {
   int highestPhase = 0;
   onFrame = [&](int) {
     highestPhase = std::max<int>(highestPhase, bossPhase);
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > bossX + 4);
-    headless::SetKey(Key::Right, playerX < bossX - 4);
+    fireAndSteerUnder(bossX);
   };
   stageScene();
   EXPECT_EQ(currentScene, 3);

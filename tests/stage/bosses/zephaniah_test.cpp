@@ -546,7 +546,9 @@ TEST_F(ZephaniahTest, DrawPlacesOrnamentsBodyAndOptionsAndFadesOut) {
                                                   0, 0}));
     for (const auto& d : draws) {
       EXPECT_EQ(d.blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(d.blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(d.blendWeight, c.weight);
+      }
     }
   }
   // The draw leaves no blend mode behind: a draw after it is plain.
@@ -631,11 +633,7 @@ TEST_F(ZephaniahLoadTest, LoadSetsItsStartOptionsAndImages) {
     }
 
     if (c.difficulty != 2) continue;
-    struct Sized {
-      const char* name;
-      int handle, w, h;
-    };
-    std::vector<Sized> images = {
+    std::vector<SizedImage> images = {
         {"ZEPHANIAH", bossImage, 120, 100},
         {"ZEPHANIAH_B1", boss.upperOrnamentImage, 348, 176},
         {"ZEPHANIAH_B2", boss.lowerOrnamentImage, 148, 100},
@@ -648,17 +646,7 @@ TEST_F(ZephaniahLoadTest, LoadSetsItsStartOptionsAndImages) {
     for (int h : boss.reflectImages) images.push_back({"ES_REFLECT", h, 18, 18});
     for (int h : boss.thunderImages) images.push_back({"ES_THUNDER", h, 800, 80});
     for (int h : boss.thunderSparkImages) images.push_back({"ES_TSPARTICLE", h, 16, 16});
-    std::vector<int> handles;
-    for (const Sized& img : images) {
-      SCOPED_TRACE(img.name);
-      int w = 0, h = 0;
-      ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-      EXPECT_EQ(w, img.w);
-      EXPECT_EQ(h, img.h);
-      handles.push_back(img.handle);
-    }
-    std::sort(handles.begin(), handles.end());
-    EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+    ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
   }
 }
 

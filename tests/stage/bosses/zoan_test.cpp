@@ -110,23 +110,16 @@ TEST_F(ZoanTest, LoadPlacesArmsAndHazardsAndCutsItsImages) {
   }
   EXPECT_EQ(bossParts[11].state, 0);
 
-  struct Sized {
-    int handle, w, h;
-  };
-  std::vector<Sized> images = {{boss.armImage, 95, 25}, {boss.backImage, 140, 140},
-                               {boss.subImage, 118, 60}, {boss.dropImage, 30, 30}};
-  for (int h : boss.iceImages) images.push_back({h, 21, 21});
-  for (int h : boss.iceEdgeImages) images.push_back({h, 50, 120});
-  for (int h : boss.mineImages) images.push_back({h, 43, 45});
-  for (int h : boss.iceRockImages) images.push_back({h, 15, 15});
-  for (int h : boss.beamSparkImages) images.push_back({h, 80, 15});
-  for (int h : boss.circlingShotImages) images.push_back({h, 9, 9});
-  for (const Sized& img : images) {
-    int w = 0, h = 0;
-    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-    EXPECT_EQ(w, img.w);
-    EXPECT_EQ(h, img.h);
-  }
+  std::vector<SizedImage> images = {
+      {"ZOAN_SUB2", boss.armImage, 95, 25}, {"ZOAN2", boss.backImage, 140, 140},
+      {"ZOAN_SUB", boss.subImage, 118, 60}, {"ES_SDROP", boss.dropImage, 30, 30}};
+  for (int h : boss.iceImages) images.push_back({"ES_ICE", h, 21, 21});
+  for (int h : boss.iceEdgeImages) images.push_back({"ES_ICEEDGE", h, 50, 120});
+  for (int h : boss.mineImages) images.push_back({"ES_CMINE", h, 43, 45});
+  for (int h : boss.iceRockImages) images.push_back({"ES_ICEROCK", h, 15, 15});
+  for (int h : boss.beamSparkImages) images.push_back({"ES_IDBEEM", h, 80, 15});
+  for (int h : boss.circlingShotImages) images.push_back({"ES_ICERIGHT", h, 9, 9});
+  ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
 }
 
 // The first leg starts from the load position; every leg glides 199 frames
@@ -680,7 +673,9 @@ TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {
     for (int i = 0; i < 3; ++i) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(at[i].args[k], expect[i][k]);
       EXPECT_EQ(at[i].blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(at[i].blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(at[i].blendWeight, c.weight);
+      }
     }
     const auto arms = calls("DrawGraphRotated");
     ASSERT_EQ(arms.size(), 6u);
@@ -689,7 +684,9 @@ TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {
       EXPECT_EQ(arms[i].args[3], bossParts[i].angle);
       EXPECT_EQ(arms[i].args[4], boss.armImage);
       EXPECT_EQ(arms[i].blendMode, c.mode);
-      if (c.mode != 0) EXPECT_EQ(arms[i].blendWeight, c.weight);
+      if (c.mode != 0) {
+        EXPECT_EQ(arms[i].blendWeight, c.weight);
+      }
     }
   }
   // Every draw leaves the blend mode at none.
@@ -805,9 +802,7 @@ TEST_F(ZoanStageTest, ScriptedPlayerDestroysTheStage3Boss) {
   int maxPhase = 0;
   bool sawHazardShot = false, sawArmDrop = false;
   onFrame = [&](int) {
-    headless::SetKey(Key::C, true);
-    headless::SetKey(Key::Left, playerX > bossX + 4);
-    headless::SetKey(Key::Right, playerX < bossX - 4);
+    fireAndSteerUnder(bossX);
     maxPhase = std::max(maxPhase, static_cast<int>(bossPhase));
     for (const EnemyShot& s : enemyShots) {
       sawHazardShot = sawHazardShot || s.kind == 39 || s.kind == 40;

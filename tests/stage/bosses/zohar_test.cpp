@@ -308,11 +308,7 @@ TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
   EXPECT_EQ(bossVelX, 0.0);
   EXPECT_EQ(bossVelY, 0.0);
 
-  struct Sized {
-    const char* name;
-    int handle, w, h;
-  };
-  std::vector<Sized> images = {
+  std::vector<SizedImage> images = {
       {"ES_NORMAL1", boss.aimedShotImage, 24, 24}, {"ES_SCWAVE", boss.waveImage, 60, 60},
       {"ES_HLANCE", boss.lanceImage, 10, 30},      {"ES_SRSPEC", boss.laserImage, 16, 16},
       {"ES_PREV", boss.curveShotImage, 20, 20},    {"ZOHAR_SUB", boss.subImage, 130, 214},
@@ -320,17 +316,7 @@ TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
   };
   for (int h : boss.lightImages) images.push_back({"ZOHAR_LIGHT", h, 129, 13});
   for (int h : boss.smallShotImages) images.push_back({"ES_PTERR", h, 20, 20});
-  std::vector<int> handles;
-  for (const Sized& img : images) {
-    SCOPED_TRACE(img.name);
-    int w = 0, h = 0;
-    ASSERT_EQ(GetGraphDimensions(img.handle, &w, &h), 0);
-    EXPECT_EQ(w, img.w);
-    EXPECT_EQ(h, img.h);
-    handles.push_back(img.handle);
-  }
-  std::sort(handles.begin(), handles.end());
-  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  ASSERT_NO_FATAL_FAILURE(expectSizedDistinctImages(images));
 }
 
 }  // namespace

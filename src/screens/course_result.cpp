@@ -1,0 +1,279 @@
+#include "screens/course_result.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "screens/menu_widgets.h"
+#include "screens/rank_icon.h"
+#include "shell/archive.h"
+#include "shell/save_file.h"
+#include "shell/shell.h"
+#include "stage/hud.h"
+#include "stage/stage_state.h"
+
+int countTopGrades(uint32_t gradesLow, uint32_t gradesHigh) {
+  int count = 0;
+  for (int stage = 1; stage <= 5; ++stage) {
+    for (const uint32_t word : {gradesLow, gradesHigh}) {
+      if (((word >> (3 * stage - 3)) & 7u) == 6u) ++count;
+      if (((word >> (3 * stage + 12)) & 7u) == 6u) ++count;
+    }
+  }
+  return count;
+}
+
+int evaluateUnlocks(uint8_t* list, uint32_t courseTotal) {
+  uint32_t nibble[8];
+  for (int i = 0; i < 8; ++i) nibble[i] = (unlockFlags >> (4 * i)) & 0xFu;
+  auto flag = [&nibble](int bit) -> uint32_t& { return nibble[bit / 4]; };
+
+  const int topGrades = countTopGrades(bestGradesLow, bestGradesHigh);
+  const uint32_t bestOfCourse = *std::max_element(stageTotals, stageTotals + 5);
+
+  int count = 0;
+  auto earn = [&](int id) { list[count++] = static_cast<uint8_t>(id); };
+  auto openFlag = [&](int id, int bit, bool condition) {
+    if (flag(bit) != 1 && condition) {
+      flag(bit) = 1;
+      earn(id);
+    }
+  };
+  auto openPlugin = [&](int id, int plugin, uint8_t achieved) {
+    if (pluginLevels[plugin] == 0 && achieved == 1) {
+      pluginLevels[plugin] = 1;
+      earn(id);
+    }
+  };
+
+  // The difficulty items only announce what the new stage-5 grade opens
+  // elsewhere; the flags set before the course keep them to one course.
+  if (currentDifficulty == 3 && difficulty3ClearedBefore == 0) {
+    earn(UnlockItem::Difficulty3First);
+    earn(UnlockItem::Difficulty3Second);
+  }
+  if (currentDifficulty == 4 && difficulty4ClearedBefore == 0) earn(UnlockItem::Difficulty4);
+  openFlag(UnlockItem::Style2, UnlockNibble::Style2, topGrades >= 5);
+  openFlag(UnlockItem::Frame2, UnlockNibble::Frame2, currentDifficulty == 2);
+  openFlag(UnlockItem::Frame3, UnlockNibble::Frame3, courseMaxCombo >= 100);
+  openFlag(UnlockItem::Frame4, UnlockNibble::Frame4, bestOfCourse >= 60000);
+  openFlag(UnlockItem::Frame5, UnlockNibble::Frame5, courseTotal >= 350000);
+  openFlag(UnlockItem::Frame6, UnlockNibble::Frame6, currentDifficulty == 5);
+  openFlag(UnlockItem::Frame7, UnlockNibble::Frame7, topGrades >= 15);
+  openPlugin(UnlockItem::PluginRedZone, 0, redZoneAchieved);
+  openPlugin(UnlockItem::PluginSharpshooter, 1, sharpshooterAchieved);
+  openPlugin(UnlockItem::PluginNoGuard, 2, noGuardAchieved);
+  openPlugin(UnlockItem::PluginNoDamage, 3, noDamageAchieved);
+
+  uint32_t rebuilt = unlockFlags & 0xF0000000u;
+  for (int i = 0; i < 7; ++i) rebuilt |= nibble[i] << (4 * i);
+  unlockFlags = rebuilt;
+  return count;
+}
+
+namespace {
+
+struct CourseResultImages {
+  GraphHandle ornament = 0;
+  GraphHandle rowPlate = 0;
+  GraphHandle totalLabel = 0;
+  GraphHandle newBestMark = 0;
+  GraphHandle itemPlates[4] = {};
+  GraphHandle itemTexts[14] = {};
+  GraphHandle headings[5] = {};
+  GraphHandle ranks[6] = {};
+  GraphHandle bossNames[6] = {};
+
+  void load() {
+    packArchive.reopen();
+    packArchive.loadGraph("TWINGb.bmp", &ornament);
+    packArchive.loadGraph("CRESULTBACK.bmp", &rowPlate);
+    packArchive.loadGraph("CSCORE.bmp", &totalLabel);
+    packArchive.loadGraph("CRESULT_NEW.bmp", &newBestMark);
+    packArchive.loadDividedGraphs("CR_GETBACK.bmp", 4, 1, 4, 468, 20, itemPlates);
+    packArchive.loadDividedGraphs("CRESULT_GET.bmp", 14, 1, 14, 393, 20, itemTexts);
+    packArchive.loadDividedGraphs("ENAME.bmp", 5, 1, 5, 201, 33, headings);
+    packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
+    packArchive.loadDividedGraphs("RANK.bmp", 6, 6, 1, 40, 40, ranks);
+    packArchive.loadDividedGraphs("ENEMY_NAME2.bmp", 6, 1, 6, 106, 25, bossNames);
+    packArchive.closeFile();
+  }
+};
+
+// The plate of an item shows its group: difficulty, style, frame, plug-in.
+int itemPlateCell(int id) {
+  if (id <= UnlockItem::Difficulty4) return 0;
+  if (id == UnlockItem::Style2) return 1;
+  if (id <= UnlockItem::Frame7) return 2;
+  return 3;
+}
+
+int clampWeight(int weight) { return std::clamp(weight, 0, 255); }
+
+}  // namespace
+
+void courseResultScene() {
+  FrameLimiter limiter;
+  MenuBackdrop backdrop;
+  MenuInput input;
+  CourseResultImages images;
+
+  int state = 0;
+  int8_t rowIndex = 0;
+  int rowAlpha = 0;
+  uint32_t values[6] = {};
+  int rankPhases[5] = {};
+  int itemAlphas[UnlockItem::Count];
+  int brightness = 0;
+  bool newBest = false;
+  bool done = false;
+  int musicLevel = static_cast<int>(bgmVolume * 255u / 10000u);
+  const int musicFadeStep = musicLevel / 155;
+
+  images.load();
+  backdrop.load();
+  for (int k = 0; k < UnlockItem::Count; ++k) itemAlphas[k] = -200 * k;
+
+  // Totals, unlocks and saves are settled before the first frame.
+  uint32_t courseTotal = 0;
+  for (int i = 0; i < 5; ++i) courseTotal += stageTotals[i];
+  if (courseTotal > bestCourseTotal) {
+    bestCourseTotal = courseTotal;
+    SaveFile save;
+    if (save.open()) save.writeWord(static_cast<int>(courseTotal), 4 * SaveWord::BestCourseTotal);
+    save.close();
+    newBest = true;  // shown even when the file could not be written
+  }
+
+  uint8_t items[UnlockItem::Count] = {};
+  const int itemCount = evaluateUnlocks(items, courseTotal);
+  if (itemCount > 0) {
+    SaveFile save;
+    if (save.open()) {
+      save.writeWord(static_cast<int>(unlockFlags), 4 * SaveWord::UnlockFlags);
+      save.writeWords(pluginLevels, 11, 4 * SaveWord::PluginLevels);
+      save.writeWords(pluginUseCounts, 11, 4 * SaveWord::PluginUseCounts);
+    }
+    save.close();
+  }
+
+  auto rowTarget = [&](int row) { return row < 5 ? stageTotals[row] : courseTotal; };
+  const unsigned int white = ScreenColorFromRgb(255, 255, 255);
+
+  while (ProcessWindowMessages() == 0) {
+    if (IsKeyDown(Key::Esc) || done || quitRequested != 0) break;
+    input.update();
+
+    switch (state) {
+      case 0:
+        brightness += 8;
+        if (brightness > 255) {
+          brightness = 255;
+          state = 1;
+        }
+        break;
+      case 1: {
+        const int r = rowIndex;
+        const uint32_t target = rowTarget(r);
+        if (target > values[r]) {
+          // Counted in 64 bits so a total near the top of the range cannot wrap.
+          values[r] =
+              static_cast<uint32_t>(std::min<uint64_t>(uint64_t{values[r]} + 137u, 0xFFFFFFFFu));
+        } else {
+          values[r] = target;
+          if (r < 5) {
+            rowIndex = static_cast<int8_t>(r + 1);
+            rowAlpha = 0;
+            if (rowIndex < 5) rankPhases[rowIndex] = rankPhases[rowIndex - 1] - 30;
+          } else {
+            rowAlpha = 255;
+            state = 2;
+          }
+        }
+        if (input.cPressed() && rowAlpha >= 255) values[rowIndex] = rowTarget(rowIndex);
+        rowAlpha = std::min(rowAlpha + 18, 255);
+        break;
+      }
+      case 2:
+        if (input.cPressed()) state = itemCount > 0 ? 3 : 6;
+        break;
+      case 3:
+        if (rowAlpha > 0) {
+          rowAlpha -= 30;
+        } else if (rowIndex > 0) {
+          rowIndex = static_cast<int8_t>(rowIndex - 1);
+          rowAlpha = 255;
+        }
+        if (rowIndex == 0 && rowAlpha <= 0) state = 4;
+        break;
+      case 4:
+        for (int k = 0; k < itemCount; ++k) {
+          if (itemAlphas[k] < 255) itemAlphas[k] += 30;
+        }
+        if (itemAlphas[itemCount - 1] >= 255) state = 5;
+        break;
+      case 5:
+        if (input.cPressed()) state = 6;
+        break;
+      default:
+        musicLevel -= musicFadeStep;
+        SetMusicVolume(std::max(musicLevel, 0));
+        brightness -= 8;
+        if (brightness < -10) done = true;
+        break;
+    }
+
+    // Backdrop and heading.
+    SetDrawBrightness(brightness, brightness, brightness);
+    backdrop.drawFrame(0);
+    SetBlendMode(1, 200);
+    DrawGraphAt(236, 5, images.ornament, 0);
+    SetBlendMode(0, 0);
+    DrawGraphAt(225, 25, images.headings[4], 1);
+
+    if (state != 4) {
+      for (int j = 0; j <= rowIndex && j <= 5; ++j) {
+        if (j == rowIndex) {
+          SetBlendMode(1, clampWeight(rowAlpha));
+        } else {
+          SetBlendMode(0, 0);
+        }
+        if (j < 5) {
+          const int y = 100 + 45 * j;
+          DrawGraphAt(131, y, images.rowPlate, 0);
+          drawRankIcon(460, y + 10, images.ranks[std::min<int>(stageRanks[j], 5)], &rankPhases[j]);
+          DrawGraphAt(165, y - 1, images.bossNames[j], 0);
+          drawNumber(values[j], 1, 420, y, 12);
+        } else {
+          DrawGraphAt(150, 360, images.totalLabel, 0);
+          const int w = state == 1 ? rowAlpha * 180 / 255 : 180;
+          DrawLineSegment(320 - w, 390, 320 + w, 390, white);
+          if (newBest && values[5] == courseTotal) DrawGraphAt(380, 350, images.newBestMark, 0);
+          drawNumber(values[5], 1, 470, 367, 12);
+        }
+      }
+      SetBlendMode(0, 0);
+    }
+
+    if (state >= 4) {
+      for (int k = 0; k < itemCount; ++k) {
+        const int a = itemAlphas[k];
+        const int y = 100 + 35 * k;
+        const int x = static_cast<int>(100.0 * std::sin(a * kPi / 459.0)) - 12;
+        const int id = items[k];
+        SetBlendMode(1, clampWeight(a));
+        DrawGraphAt(x, y, images.itemPlates[itemPlateCell(id)], 0);
+        DrawGraphAt(x + 45, y + 2, images.itemTexts[id - 1], 0);
+      }
+      SetBlendMode(0, 0);
+    }
+
+    SetDrawBrightness(255, 255, 255);
+    limiter.waitFrame();
+    PresentBackBuffer();
+  }
+
+  // The successor is stored on every way out, Esc and a closed window too.
+  currentScene = currentDifficulty > 2 ? 16 : 0;
+  StopMusicPlayback();
+}

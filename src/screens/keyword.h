@@ -1,0 +1,7 @@
+// The keyword screen (scene 16): shown after a course at difficulty 3 to 5. It
+// shows QR.bmp from the game folder beside three lines of text, fades in, and
+// on C fades out to the title.
+#pragma once
+
+// Screen positions of the picture and of the three text lines.
+constexpr int kKeywordPictureX = 80, kKeywordPictureY = 130;

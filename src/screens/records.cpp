@@ -1,0 +1,209 @@
+#include "screens/records.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "screens/menu_widgets.h"
+#include "screens/rank_icon.h"
+#include "shell/archive.h"
+#include "shell/shell.h"
+#include "stage/hud.h"
+#include "stage/stage_state.h"
+
+GradeGrid GradeGrid::fromSaved(uint32_t gradesLow, uint32_t gradesHigh) {
+  auto valid = [](uint32_t g) { return g <= 6 ? static_cast<int>(g) : 0; };
+  GradeGrid grid;
+  for (int stage = 1; stage <= 5; ++stage) {
+    int* row = grid.grade[stage - 1];
+    row[0] = valid((gradesLow >> (3 * stage - 3)) & 7u);
+    row[1] = valid((gradesLow >> (3 * stage + 12)) & 7u);
+    row[2] = valid((gradesHigh >> (3 * stage - 3)) & 7u);
+    row[3] = valid((gradesHigh >> (3 * stage + 12)) & 7u);
+  }
+  grid.extraGrade = valid(4 * (gradesLow >> 30) + (gradesHigh >> 30));
+
+  // A difficulty's column appears once stage 5 of the one below was cleared.
+  if (grid.grade[4][2] != 0) {
+    grid.columnCount = 4;
+  } else if (grid.grade[4][1] != 0) {
+    grid.columnCount = 3;
+  } else if (grid.grade[0][0] != 0 || grid.grade[0][1] != 0) {
+    grid.columnCount = 2;
+  }
+  for (int stage = 5; stage >= 1; --stage) {
+    if (grid.grade[stage - 1][0] != 0 || grid.grade[stage - 1][1] != 0) {
+      grid.rowCount = stage;
+      break;
+    }
+  }
+  return grid;
+}
+
+namespace {
+
+struct RecordsImages {
+  GraphHandle ornament = 0;
+  GraphHandle noRank = 0;
+  GraphHandle trailBar = 0;
+  GraphHandle heading = 0;
+  GraphHandle labels[15] = {};
+  GraphHandle totalLabels[2] = {};
+  GraphHandle columnHeadings[5] = {};
+  GraphHandle ranks[6] = {};
+  GraphHandle bossNames[6] = {};
+
+  void load() {
+    packArchive.reopen();
+    packArchive.loadGraph("TWINGb.bmp", &ornament);
+    packArchive.loadGraph("NORANK.bmp", &noRank);
+    packArchive.loadGraph("TRAILBAR.bmp", &trailBar);
+    packArchive.loadDividedGraphs("ENAME.bmp", 1, 1, 1, 201, 33, &heading);
+    packArchive.loadDividedGraphs("RESULTNAME.bmp", 15, 1, 15, 195, 30, labels);
+    packArchive.loadDividedGraphs("RESULTNAME2.bmp", 2, 1, 2, 156, 30, totalLabels);
+    packArchive.loadDividedGraphs("OBATTLE.bmp", 5, 1, 5, 83, 20, columnHeadings);
+    packArchive.loadDividedGraphs("RANK.bmp", 6, 6, 1, 40, 40, ranks);
+    packArchive.loadDividedGraphs("ENEMY_NAME2.bmp", 6, 1, 6, 106, 25, bossNames);
+    packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
+    packArchive.closeFile();
+  }
+};
+
+void drawRecords(const RecordsImages& im) {
+  SetBlendMode(1, 170);
+  for (const int y : {85, 125, 180}) {
+    DrawGraphAt(50, y, im.trailBar, 1);
+    DrawGraphAt(350, y, im.trailBar, 1);
+  }
+  SetBlendMode(0, 0);
+
+  struct Row {
+    GraphHandle label;
+    int labelX, labelY;
+    uint32_t value;
+    int numberX, numberY;
+    GraphHandle unit;
+    int unitX, unitY;
+  };
+  const Row rows[] = {
+      {im.labels[2], 40, 80, bestMaxCombo, 250, 79, im.labels[11], 270, 73},
+      {im.labels[4], 340, 76, bestBonus, 550, 79, im.labels[9], 570, 73},
+      {im.labels[5], 40, 116, bestHitRate, 250, 119, im.labels[13], 270, 113},
+      {im.labels[7], 340, 116, bestScore, 550, 119, im.labels[9], 570, 113},
+      {im.totalLabels[0], 40, 156, bestStageTotal, 250, 174, im.labels[9], 270, 168},
+      {im.totalLabels[1], 340, 156, bestCourseTotal, 550, 174, im.labels[9], 570, 168},
+  };
+  for (const Row& row : rows) {
+    DrawGraphAt(row.labelX, row.labelY, row.label, 0);
+    drawNumber(row.value, 1, row.numberX, row.numberY, 12);
+    DrawGraphAt(row.unitX, row.unitY, row.unit, 0);
+  }
+}
+
+}  // namespace
+
+void recordsScene() {
+  FrameLimiter limiter;
+  MenuBackdrop backdrop;
+  RecordsImages images;
+
+  int state = 0;
+  int brightness = 0;
+  bool done = false;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+  bool directionLatch = false;
+  int iconPhase[4][5];
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 5; ++r) iconPhase[c][r] = -300 * c;
+  }
+  int extraIconPhase = -1200;
+
+  backdrop.load();
+  images.load();
+  int cancelSound = 0;
+  loadSoundList(3, 3, &cancelSound);
+  SetSoundHandleVolume(static_cast<int>(seVolume), cancelSound);
+  const GradeGrid grid = GradeGrid::fromSaved(bestGradesLow, bestGradesHigh);
+
+  while (ProcessWindowMessages() == 0) {
+    if (IsKeyDown(Key::Esc) || done || quitRequested != 0) break;
+
+    if (state == 0) {
+      brightness += 8;
+      if (brightness > 255) {
+        brightness = 255;
+        state = 1;
+      }
+    } else if (state == 1) {
+      // One step per press; a second direction held meanwhile does nothing.
+      struct Step {
+        int key, dc, dr;
+      };
+      static constexpr Step kSteps[] = {
+          {Key::Right, 1, 0}, {Key::Left, -1, 0}, {Key::Down, 0, 1}, {Key::Up, 0, -1}};
+      bool anyHeld = false;
+      for (const Step& step : kSteps) {
+        if (isInputDown(step.key) == 0) continue;
+        anyHeld = true;
+        if (!directionLatch) {
+          cursorColumn = std::clamp(cursorColumn + step.dc, 0, 3);
+          cursorRow = std::clamp(cursorRow + step.dr, 0, 4);
+          directionLatch = true;
+        }
+      }
+      if (!anyHeld) directionLatch = false;
+      // Holding fire keeps the icon under the cursor turning.
+      if (isInputDown(Key::C) != 0) {
+        int& phase = iconPhase[cursorColumn][cursorRow];
+        if (phase <= kRankIconTurnStart) phase = kRankIconTurnStart;
+      }
+      if (isInputDown(Key::X) != 0) {
+        PlaySoundHandle(cancelSound, 1, 1);
+        state = 2;
+      }
+    } else {
+      brightness -= 8;
+      if (brightness < -10) {
+        done = true;
+        currentScene = 0;
+      }
+    }
+
+    SetDrawBrightness(brightness, brightness, brightness);
+    backdrop.drawFrame(0);
+    SetBlendMode(1, 200);
+    DrawGraphAt(236, 5, images.ornament, 0);
+    SetBlendMode(0, 0);
+    DrawGraphAt(280, 25, images.heading, 1);
+
+    // The hit rate is a percentage; a larger saved value is shown as 100.
+    if (bestHitRate > 100) bestHitRate = 100;
+    drawRecords(images);
+
+    if (grid.extraGrade != 0) {
+      DrawGraphAt(510, 220, images.columnHeadings[4], 0);
+      DrawGraphAt(40, 450, images.bossNames[5], 0);
+      drawRankIcon(550, 460, images.ranks[6 - grid.extraGrade], &extraIconPhase);
+    }
+
+    for (int c = 0; c < grid.columnCount; ++c)
+      DrawGraphAt(150 + 90 * c, 220, images.columnHeadings[c], 0);
+    for (int r = 0; r < grid.rowCount; ++r) DrawGraphAt(40, 250 + 40 * r, images.bossNames[r], 0);
+    for (int r = 0; r < grid.rowCount; ++r) {
+      for (int c = 0; c < grid.columnCount; ++c) {
+        const int x = 180 + 90 * c;
+        const int y = 260 + 40 * r;
+        const int g = grid.grade[r][c];
+        if (g != 0) {
+          drawRankIcon(x + 10, y, images.ranks[6 - g], &iconPhase[c][r]);
+        } else {
+          DrawGraphAt(x, y, images.noRank, 0);
+        }
+      }
+    }
+
+    SetDrawBrightness(255, 255, 255);
+    limiter.waitFrame();
+    PresentBackBuffer();
+  }
+}

@@ -1,0 +1,96 @@
+// The keyword screen: fade in, C fades out to the title, QR.bmp from the
+// game folder may be missing or damaged.
+#include "screens/keyword.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pack_writer.h"
+#include "screens/screen_fixture.h"
+
+namespace {
+
+using screentest::FrameCall;
+
+class KeywordTest : public screentest::ScreenFolderTest {
+ protected:
+  void SetUp() override {
+    ScreenFolderTest::SetUp();
+    currentScene = 16;
+  }
+  // The picture and the three lines as drawn in one frame.
+  std::vector<FrameCall> drawsOf(int frame) const {
+    std::vector<FrameCall> out;
+    for (const FrameCall& c : callsOf("DrawGraphAt"))
+      if (c.frame == frame) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(KeywordTest, FadesInThenCFadesOutOver33FramesToTheTitle) {
+  // The picture really reaches the screen at full brightness: not all black.
+  auto pictureLit = [] {
+    for (int y = 130; y < 200; ++y)
+      for (int x = 80; x < 150; ++x)
+        if (headless::Pixel(x, y) != 0) return true;
+    return false;
+  };
+  bool litAtFull = false;
+  onFrame = [&](int frame) {
+    if (frame == 40) litAtFull = litAtFull || pictureLit();
+  };
+  EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 40 + 33);
+  EXPECT_EQ(currentScene, 0);
+
+  const std::vector<FrameCall> full = drawsOf(39);
+  ASSERT_EQ(full.size(), 4u);
+  const int places[4][2] = {{80, 130}, {310, 170}, {350, 240}, {60, 320}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(full[i].call.args[0], places[i][0]);
+    EXPECT_EQ(full[i].call.args[1], places[i][1]);
+    EXPECT_GT(full[i].call.args[2], 0) << "draw " << i << " has a loaded image";
+    EXPECT_EQ(full[i].call.bright[0], 255);
+  }
+  EXPECT_EQ(drawsOf(1)[0].call.bright[0], 8);
+  EXPECT_EQ(drawsOf(41)[0].call.bright[0], 248);
+  EXPECT_EQ(drawsOf(72)[0].call.bright[0], 0);
+  EXPECT_TRUE(litAtFull);
+  EXPECT_FALSE(pictureLit()) << "the last frame is drawn black";
+}
+
+TEST_F(KeywordTest, CHeldFromThePreviousScreenEndsItAtOnce) {
+  // Brightness 8 in the first frame, then 0, then below 0: done.
+  EXPECT_EQ(runScene(keywordScene, {{Key::C, 1, 100}}), 3);
+  EXPECT_EQ(currentScene, 0);
+}
+
+TEST_F(KeywordTest, EscEndsTheScreenAndStillSendsTheTitle) {
+  EXPECT_EQ(runScene(keywordScene, {{Key::Esc, 5, 5}}), 4);
+  EXPECT_EQ(currentScene, 0);
+}
+
+TEST_F(KeywordTest, MissingOrDamagedPictureLeavesTheRestOfTheScreenWorking) {
+  namespace fs = std::filesystem;
+  const std::string path = folder.file("QR.bmp");
+  const std::vector<std::vector<uint8_t>> contents = {
+      {},                                        // missing
+      {'B', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 0, 0},  // header cut short
+      std::vector<uint8_t>(4096, 0xA5),          // not a picture
+  };
+  for (size_t i = 0; i < contents.size(); ++i) {
+    fs::remove(path);
+    if (!contents[i].empty()) {
+      ASSERT_TRUE(writeWholeFile(path, contents[i]));
+    }
+    currentScene = 16;
+    EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 73) << "case " << i;
+    EXPECT_EQ(currentScene, 0);
+    const std::vector<FrameCall> draws = drawsOf(39);
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].call.args[2], -1) << "case " << i;
+    for (int line = 1; line < 4; ++line) EXPECT_GT(draws[line].call.args[2], 0);
+  }
+}
+
+}  // namespace
