@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,9 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
       },
       nullptr);
   currentScene = 7;  // no scene: the loop only clears and dispatches nothing
+  // Entries the list does not reach keep what they held, so start them empty as a
+  // fresh process does (other tests in this process may have run a start-up).
+  std::memset(musicFileNames, 0, sizeof musicFileNames);
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
   headless::SetFrameHook(nullptr, nullptr);
 
