@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
+#include "stage/boss.h"
 #include "stage/stage_state.h"
 
 const std::string& stageDataDir() {
@@ -31,6 +32,14 @@ const std::string& stageDataDir() {
     return made ? path : std::string();
   }();
   return dir;
+}
+
+void expectBaseLoaded(const Boss& boss, const int8_t* playState, const int32_t* fade) {
+  EXPECT_EQ(boss.playState, playState);
+  EXPECT_EQ(boss.fade, fade);
+  EXPECT_EQ(boss.patternStep, 0);
+  EXPECT_EQ(boss.spare, 0);
+  EXPECT_EQ(boss.frameCounter, 0);
 }
 
 void expectSizedDistinctImages(const std::vector<SizedImage>& images) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -20,6 +21,11 @@ struct SizedImage {
 };
 // Every image has its size and no two of them share a handle.
 void expectSizedDistinctImages(const std::vector<SizedImage>& images);
+
+class Boss;
+// A boss right after its load: it keeps the two pointers it was given and its
+// shared counters are cleared.
+void expectBaseLoaded(const Boss& boss, const int8_t* playState, const int32_t* fade);
 
 // For a scripted player, once a frame: holds fire and steers to within 4
 // pixels of being under x.

@@ -573,11 +573,7 @@ TEST_F(LogionLoadTest, LoadSetsItsStartAndCutsItsImages) {
     firstAttacks.insert(bossPhase);
     if (run > 0) continue;
 
-    EXPECT_EQ(boss.playState, &playState);
-    EXPECT_EQ(boss.fade, &fade);
-    EXPECT_EQ(boss.patternStep, 0);
-    EXPECT_EQ(boss.spare, 0);
-    EXPECT_EQ(boss.frameCounter, 0);
+    expectBaseLoaded(boss, &playState, &fade);
     EXPECT_EQ(boss.ringRadius, 170);
     EXPECT_EQ(boss.ringTilt, 0.0);
     EXPECT_EQ(boss.ringTurn, 0.0);

@@ -559,11 +559,7 @@ TEST_F(ZechariahLoadTest, LoadSetsItsStartAndCutsItsImages) {
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
-  EXPECT_EQ(boss.playState, &playState);
-  EXPECT_EQ(boss.fade, &fade);
-  EXPECT_EQ(boss.patternStep, 0);
-  EXPECT_EQ(boss.spare, 0);
-  EXPECT_EQ(boss.frameCounter, 0);
+  expectBaseLoaded(boss, &playState, &fade);
   EXPECT_EQ(boss.spinUpCounter, 0);
   EXPECT_EQ(boss.dashCounter, 0);
   EXPECT_EQ(boss.bombCounter, 0);

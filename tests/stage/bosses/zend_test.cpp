@@ -507,11 +507,7 @@ TEST_F(ZendLoadTest, LoadSetsItsStartAndCutsItsImages) {
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
-  EXPECT_EQ(boss.playState, &playState);
-  EXPECT_EQ(boss.fade, &fade);
-  EXPECT_EQ(boss.patternStep, 0);
-  EXPECT_EQ(boss.spare, 0);
-  EXPECT_EQ(boss.frameCounter, 0);
+  expectBaseLoaded(boss, &playState, &fade);
   EXPECT_EQ(boss.relocationCounter, 0);
   EXPECT_EQ(boss.fadeOffset, 0);
   EXPECT_EQ(boss.volleyIndex, 0);

@@ -294,11 +294,7 @@ TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
-  EXPECT_EQ(boss.playState, &playState);
-  EXPECT_EQ(boss.fade, &fade);
-  EXPECT_EQ(boss.patternStep, 0);
-  EXPECT_EQ(boss.spare, 0);
-  EXPECT_EQ(boss.frameCounter, 0);
+  expectBaseLoaded(boss, &playState, &fade);
   EXPECT_EQ(boss.movingLeft, 0);
   EXPECT_EQ(boss.movingUp, 0);
   EXPECT_EQ(boss.lightCellBase, 0);
