@@ -244,6 +244,8 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
   const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
+  kern::AffineSpan spans[kScreenH];
+  int count = 0;
   for (int y = y0; y < y1; ++y) {
     const double Y = y + 0.5;
     const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
@@ -262,19 +264,20 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     if (std::llabs(U) > lim || std::llabs(V) > lim || std::llabs(U + (n - 1) * dU) > lim ||
         std::llabs(V + (n - 1) * dV) > lim)
       continue;
-    kern::AffineRow r;
-    r.d = back + y * kScreenW + xmin;
-    r.n = static_cast<int>(n);
-    r.u = static_cast<int32_t>(U);
-    r.v = static_cast<int32_t>(V);
-    r.du = static_cast<int32_t>(dU);
-    r.dv = static_cast<int32_t>(dV);
-    r.px = bilinear ? pad : img.px.data();
-    r.w = W;
-    r.h = H;
-    r.pitch = bilinear ? PW : W;
-    kern::affineRowAny(r, p, variant, keyed, bilinear);
+    spans[count++] = {back + y * kScreenW + xmin, static_cast<int>(n), static_cast<int32_t>(U),
+                      static_cast<int32_t>(V)};
   }
+  if (count == 0) return;
+  kern::AffineRows rows;
+  rows.spans = spans;
+  rows.count = count;
+  rows.du = static_cast<int32_t>(dU);
+  rows.dv = static_cast<int32_t>(dV);
+  rows.px = bilinear ? pad : img.px.data();
+  rows.w = W;
+  rows.h = H;
+  rows.pitch = bilinear ? PW : W;
+  kern::affineRowsAny(rows, p, variant, keyed, bilinear);
 }
 
 // One triangle of a quad: screen corners P0, P1, P2 carry image points Q0, Q1, Q2.

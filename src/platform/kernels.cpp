@@ -47,8 +47,8 @@ void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed,
   base::blitEntry(r, p, variant, keyed, mirror);
 }
 
-void affineRowAny(const AffineRow& r, const BlendParams& p, int variant, bool keyed,
-                  bool bilinear) {
+void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
+                   bool bilinear) {
 #ifdef QAV2_X86
   if (kAvx2) return avx2::affineEntry(r, p, variant, keyed, bilinear);
 #endif

@@ -148,13 +148,29 @@ struct AffineRow {
   int w, h, pitch;      // image size; pitch of px
 };
 
+// Where one row of a draw starts and how long it is.
+struct AffineSpan {
+  uint32_t* d;
+  int n;
+  int32_t u, v;
+};
+// All rows of one draw: they share the steps and the image.
+struct AffineRows {
+  const AffineSpan* spans;
+  int count;
+  int32_t du, dv;
+  const uint32_t* px;
+  int w, h, pitch;
+  AffineRow row(const AffineSpan& s) const { return {s.d, s.n, s.u, s.v, du, dv, px, w, h, pitch}; }
+};
+
 // Entry points, each built for the plain instruction set and, on x86-64, for
 // AVX2 too; the choice is made once at run time. variant = mode * 2 + bright.
 // Lets the AVX2 build run where the processor has it (the default); tests
 // turn it off to compare the two builds.
 void AllowAvx2(bool on);
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror);
-void affineRowAny(const AffineRow& r, const BlendParams& p, int variant, bool keyed,
-                  bool bilinear);
+void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
+                   bool bilinear);
 
 }  // namespace plat::kern
