@@ -179,17 +179,38 @@ inline int64_t roundInt(double x) {
   return x < 0 ? -floorInt(0.5 - x) : floorInt(x + 0.5);
 }
 
+// x = (c - B) / A for a row's limit, found with the row-invariant 1 / A.
+// The product can miss the quotient by an ulp or two, which matters only
+// when an integer lies between them; near a whole number the division
+// decides, so the limits are exactly the quotient's.
+struct Slope {
+  double A = 0, inv = 0;
+  bool divide = true;  // no usable reciprocal
+  explicit Slope(double a) : A(a) {
+    if (A != 0.0) {
+      inv = 1.0 / A;
+      divide = !std::isfinite(inv);
+    }
+  }
+  [[gnu::always_inline]] double at(double c, double B) const {
+    if (divide) return std::clamp((c - B) / A, -kBig, kBig);
+    const double t = std::clamp((c - B) * inv, -kBig, kBig);
+    double f = t - static_cast<double>(static_cast<int64_t>(t));
+    f = f < 0 ? -f : f;
+    if (f < 1e-6 || f > 1 - 1e-6) return std::clamp((c - B) / A, -kBig, kBig);
+    return t;
+  }
+};
+
 // Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
-[[gnu::always_inline]] inline void narrow(double A, double B, double lo, double hi, int64_t& xmin,
-                                         int64_t& xmax) {
-  if (A == 0.0) {
+[[gnu::always_inline]] inline void narrow(const Slope& sl, double B, double lo, double hi,
+                                           int64_t& xmin, int64_t& xmax) {
+  if (sl.A == 0.0) {
     if (!(B >= lo && B < hi)) xmax = xmin - 1;
     return;
   }
-  double t1 = (lo - B) / A, t2 = (hi - B) / A;
-  t1 = std::clamp(t1, -kBig, kBig);
-  t2 = std::clamp(t2, -kBig, kBig);
-  if (A > 0) {
+  const double t1 = sl.at(lo, B), t2 = sl.at(hi, B);
+  if (sl.A > 0) {
     xmin = std::max(xmin, ceilInt(t1));
     xmax = std::min(xmax, ceilInt(t2) - 1);
   } else {
@@ -197,6 +218,31 @@ inline int64_t roundInt(double x) {
     xmin = std::max(xmin, floorInt(t2) + 1);
   }
 }
+
+// A limit that only has to keep every pixel that could draw: it leaves out
+// x only where lo <= A x + B < hi clearly fails. A slope too small to take a
+// reciprocal of leaves the row as it is.
+struct LooseLimit {
+  bool on = false;
+  double A = 0, inv = 0, lo = 0, hi = 0;
+  LooseLimit() = default;
+  LooseLimit(double a, double l, double h) : A(a), lo(l), hi(h) {
+    inv = 1.0 / A;
+    on = std::fabs(A) > 1e-12 && std::isfinite(inv);
+  }
+  [[gnu::always_inline]] void apply(double B, int64_t& xmin, int64_t& xmax) const {
+    if (!on) return;
+    const double t1 = std::clamp((lo - B) * inv, -kBig, kBig);
+    const double t2 = std::clamp((hi - B) * inv, -kBig, kBig);
+    if (A > 0) {
+      xmin = std::max(xmin, floorInt(t1));
+      xmax = std::min(xmax, ceilInt(t2));
+    } else {
+      xmax = std::min(xmax, ceilInt(t1));
+      xmin = std::max(xmin, floorInt(t2));
+    }
+  }
+};
 
 int64_t floorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -236,7 +282,9 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   const int y0 = static_cast<int>(std::clamp(std::floor(yLo) - 1, 0.0, double(kScreenH)));
   const int y1 = static_cast<int>(std::clamp(std::ceil(yHi) + 1, 0.0, double(kScreenH)));
   if (y0 >= y1) return;
-  if (bilinear && !img.padValid) img.buildPadded();
+  if (!img.padValid) img.buildPadded();
+  const Image::Extent& ext = keyed ? img.extentKeyed : img.extentPlain;
+  if (ext.empty) return;  // every pixel fully transparent
   const int W = img.w, H = img.h, PW = W + 2;
   const uint32_t* pad = keyed ? img.padKeyed.data() : img.padPlain.data();
   uint32_t* back = S().back;
@@ -244,6 +292,22 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
   const int64_t dU = roundInt(m.au * 65536.0), dV = roundInt(m.av * 65536.0);
+  // Pixels whose image point is more than a texel from every texel that is
+  // not fully transparent blend nothing (the filter reads at most one texel
+  // away): rows are trimmed to the octagon around those texels, with a
+  // quarter texel to spare for the fixed-point stepping. Sides that trim
+  // nothing are left out.
+  const double kReach = 1.25;
+  LooseLimit limU, limV, limS, limT;
+  if (ext.uLo - kReach > 0 || ext.uHi + kReach < W)
+    limU = LooseLimit(m.au, ext.uLo - kReach, ext.uHi + kReach);
+  if (ext.vLo - kReach > 0 || ext.vHi + kReach < H)
+    limV = LooseLimit(m.av, ext.vLo - kReach, ext.vHi + kReach);
+  if (ext.sLo - 2 * kReach > 0 || ext.sHi + 2 * kReach < W + H)
+    limS = LooseLimit(m.au + m.av, ext.sLo - 2 * kReach, ext.sHi + 2 * kReach);
+  if (ext.tLo - 2 * kReach > -H || ext.tHi + 2 * kReach < W)
+    limT = LooseLimit(m.au - m.av, ext.tLo - 2 * kReach, ext.tHi + 2 * kReach);
+  const Slope slopeU(m.au), slopeV(m.av);
   kern::AffineSpan spans[kScreenH];
   int count = 0;
   for (int y = y0; y < y1; ++y) {
@@ -251,8 +315,8 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
     const double bv = m.bv * Y + m.cv + m.av * 0.5;
     int64_t xmin = 0, xmax = kScreenW - 1;
-    narrow(m.au, bu, 0.0, W, xmin, xmax);
-    narrow(m.av, bv, 0.0, H, xmin, xmax);
+    narrow(slopeU, bu, 0.0, W, xmin, xmax);
+    narrow(slopeV, bv, 0.0, H, xmin, xmax);
     if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
     if (xmin > xmax) continue;
     const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
@@ -264,8 +328,16 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
     if (std::llabs(U) > lim || std::llabs(V) > lim || std::llabs(U + (n - 1) * dU) > lim ||
         std::llabs(V + (n - 1) * dV) > lim)
       continue;
-    spans[count++] = {back + y * kScreenW + xmin, static_cast<int>(n), static_cast<int32_t>(U),
-                      static_cast<int32_t>(V)};
+    // The trimmed row keeps the coordinates the whole row steps to.
+    int64_t first = xmin, last = xmax;
+    limU.apply(bu, first, last);
+    limV.apply(bv, first, last);
+    limS.apply(bu + bv, first, last);
+    limT.apply(bu - bv, first, last);
+    if (first > last) continue;
+    const int64_t skip = first - xmin;
+    spans[count++] = {back + y * kScreenW + first, static_cast<int>(last - first + 1),
+                      static_cast<int32_t>(U + skip * dU), static_cast<int32_t>(V + skip * dV)};
   }
   if (count == 0) return;
   kern::AffineRows rows;

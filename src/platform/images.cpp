@@ -34,7 +34,34 @@ void Image::buildPadded() {
       padKeyed[i] = (p & 0xFFFFFF) == 0 ? 0 : p;
     }
   }
+  extentPlain = extentKeyed = Extent{};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = px[static_cast<size_t>(y) * w + x];
+      if ((p >> 24) == 0) continue;
+      extentPlain.add(x + 0.5, y + 0.5);
+      if ((p & 0xFFFFFF) != 0) extentKeyed.add(x + 0.5, y + 0.5);
+    }
   padValid = true;
+}
+
+void Image::Extent::add(double u, double v) {
+  if (empty) {
+    empty = false;
+    uLo = uHi = u;
+    vLo = vHi = v;
+    sLo = sHi = u + v;
+    tLo = tHi = u - v;
+    return;
+  }
+  uLo = std::min(uLo, u);
+  uHi = std::max(uHi, u);
+  vLo = std::min(vLo, v);
+  vHi = std::max(vHi, v);
+  sLo = std::min(sLo, u + v);
+  sHi = std::max(sHi, u + v);
+  tLo = std::min(tLo, u - v);
+  tHi = std::max(tHi, u - v);
 }
 
 namespace {

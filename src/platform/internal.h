@@ -22,6 +22,15 @@ struct Image {
   // filtered draw: one as stored, one with the colour key made transparent.
   std::vector<uint32_t> padPlain, padKeyed;
   bool padValid = false;
+  // Where the texels that are not fully transparent lie, as ranges of their
+  // centres' u, v, u + v and u - v (an octagon around them); one for the
+  // image as stored and one with the colour key. Built with the framed copies.
+  struct Extent {
+    bool empty = true;
+    double uLo = 0, uHi = 0, vLo = 0, vHi = 0, sLo = 0, sHi = 0, tLo = 0, tHi = 0;
+    void add(double u, double v);
+  };
+  Extent extentPlain, extentKeyed;
   int opaque = -1;  // every alpha 255: 1, not: 0, not yet known: -1
   void invalidate() {
     padValid = false;
