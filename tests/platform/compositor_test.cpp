@@ -134,6 +134,51 @@ TEST_F(Compositor, BilinearRotationIsSmoothAndStaysInside) {
   EXPECT_EQ(Count(0) + Count(0xFF0000) + Count(0x00FF00), 640 * 480);
 }
 
+// Rows of scaled, rotated and quad draws skip the pixels that can only
+// blend fully transparent texels. An image whose corners hold nearly
+// transparent black texels (two texels away from the rest) skips nothing and
+// adds the same light, so both must leave the same bytes, at every angle and
+// scale, filtered or not.
+TEST_F(Compositor, SkippingTransparentTexelsChangesNoPixel) {
+  const int w = 40, h = 30;
+  struct Spot {
+    int x, y;
+  };
+  const std::vector<std::vector<Spot>> shapes = {
+      {},                                  // nothing visible at all
+      {{20, 15}},                          // one texel in the middle
+      {{2, 2}},                            // near a corner
+      {{38, 2}, {37, 3}},                  // near another corner
+      {{2, 27}, {20, 28}, {38, 26}},       // along the bottom edge
+      {{5, 14}, {20, 3}, {34, 15}, {19, 26}},  // a diamond
+  };
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    std::vector<uint32_t> bare(w * h, 0x00000000u);
+    for (const Spot& s : shapes[k]) bare[s.y * w + s.x] = 0xFFF0C080u;
+    std::vector<uint32_t> framed = bare;
+    for (int i : {0, w - 1, (h - 1) * w, h * w - 1}) framed[i] = 0x01000000u;
+    const GraphHandle hb = Make(w, h, bare), hf = Make(w, h, framed);
+    for (int filter : {0, 1})
+      for (double scale : {0.4, 1.0, 2.7})
+        for (double angle : {0.0, 0.3, 0.785398, 1.9, 3.14159, -2.4})
+          for (int mirror : {0, 1}) {
+            auto draw = [&](GraphHandle g) {
+              Fill(0x101010);
+              SetDrawFilter(filter);
+              SetBlendMode(2, 255);
+              DrawGraphRotated(320, 240, scale, angle, g, 0, mirror);
+              DrawGraphQuad(10, 20, 90, 5, 120, 100, 30, 80, g, 0);
+              SetBlendMode(0, 255);
+              return std::vector<uint32_t>(headless::BackBuffer(),
+                                           headless::BackBuffer() + 640 * 480);
+            };
+            const std::vector<uint32_t> a = draw(hb), b = draw(hf);
+            EXPECT_TRUE(a == b) << "shape " << k << " filter " << filter << " scale " << scale
+                                << " angle " << angle << " mirror " << mirror;
+          }
+  }
+}
+
 TEST_F(Compositor, QuadsMapCornersAndMirrorRightToLeft) {
   GraphHandle h = Make(2, 2, {R, G, B, 0xFFFFFFFF});
   for (int filter : {0, 1}) {
