@@ -273,14 +273,76 @@ void narrowDiagonal(const Diagonal& dg, int y, int64_t& xmin, int64_t& xmax) {
   }
 }
 
+// Narrows the rows [y0, y1) to those that can meet the octagon of ext grown
+// by reach (and held to the image): the image-to-screen map takes its
+// corners to screen points, and rows beyond their highest and lowest plus
+// a row of slack cannot reach it.
+void rowsOfOctagon(const Affine& m, const Image::Extent& ext, double reach, double W, double H,
+                   int& y0, int& y1) {
+  const double det = m.au * m.bv - m.bu * m.av;
+  if (!(std::fabs(det) > 1e-12)) return;
+  // The octagon as a polygon: the box clipped by the two diagonal bands.
+  double poly[2][12][2];
+  int n = 4;
+  const double uLo = std::max(0.0, ext.uLo - reach), uHi = std::min(W, ext.uHi + reach);
+  const double vLo = std::max(0.0, ext.vLo - reach), vHi = std::min(H, ext.vHi + reach);
+  const double box[4][2] = {{uLo, vLo}, {uHi, vLo}, {uHi, vHi}, {uLo, vHi}};
+  std::memcpy(poly[0], box, sizeof box);
+  int cur = 0;
+  // Keeps the part where k (su u + sv v) >= c.
+  auto clip = [&](double su, double sv, double k, double c) {
+    const double(*in)[2] = poly[cur];
+    double(*out)[2] = poly[cur ^ 1];
+    int m2 = 0;
+    for (int i = 0; i < n; ++i) {
+      const double* a = in[i];
+      const double* b = in[(i + 1) % n];
+      const double fa = k * (su * a[0] + sv * a[1]) - c, fb = k * (su * b[0] + sv * b[1]) - c;
+      if (fa >= 0) {
+        out[m2][0] = a[0];
+        out[m2][1] = a[1];
+        ++m2;
+      }
+      if ((fa >= 0) != (fb >= 0)) {
+        const double t = fa / (fa - fb);
+        out[m2][0] = a[0] + t * (b[0] - a[0]);
+        out[m2][1] = a[1] + t * (b[1] - a[1]);
+        ++m2;
+      }
+    }
+    n = m2;
+    cur ^= 1;
+  };
+  clip(1, 1, 1, ext.sLo - 2 * reach);
+  clip(1, 1, -1, -(ext.sHi + 2 * reach));
+  clip(1, -1, 1, ext.tLo - 2 * reach);
+  clip(1, -1, -1, -(ext.tHi + 2 * reach));
+  if (n == 0) {
+    y1 = y0;
+    return;
+  }
+  // Screen Y of an image point: the second row of the inverse map.
+  double lo = kBig, hi = -kBig;
+  for (int i = 0; i < n; ++i) {
+    const double du = poly[cur][i][0] - m.cu, dv = poly[cur][i][1] - m.cv;
+    const double Y = (m.au * dv - m.av * du) / det;
+    lo = std::min(lo, Y);
+    hi = std::max(hi, Y);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  // Row y has its pixel centres at y + 0.5.
+  y0 = std::max(y0, static_cast<int>(std::clamp(std::floor(lo - 0.5) - 1, -1.0, double(kScreenH))));
+  y1 = std::min(y1, static_cast<int>(std::clamp(std::ceil(hi - 0.5) + 2, -1.0, double(kScreenH))));
+}
+
 void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
                 bool bilinear, const Diagonal& dg) {
   if (!std::isfinite(m.au) || !std::isfinite(m.bu) || !std::isfinite(m.cu) ||
       !std::isfinite(m.av) || !std::isfinite(m.bv) || !std::isfinite(m.cv) ||
       !std::isfinite(yLo) || !std::isfinite(yHi))
     return;
-  const int y0 = static_cast<int>(std::clamp(std::floor(yLo) - 1, 0.0, double(kScreenH)));
-  const int y1 = static_cast<int>(std::clamp(std::ceil(yHi) + 1, 0.0, double(kScreenH)));
+  int y0 = static_cast<int>(std::clamp(std::floor(yLo) - 1, 0.0, double(kScreenH)));
+  int y1 = static_cast<int>(std::clamp(std::ceil(yHi) + 1, 0.0, double(kScreenH)));
   if (y0 >= y1) return;
   if (!img.padValid) img.buildPadded();
   const Image::Extent& ext = keyed ? img.extentKeyed : img.extentPlain;
@@ -308,6 +370,7 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   if (ext.tLo - 2 * kReach > -H || ext.tHi + 2 * kReach < W)
     limT = LooseLimit(m.au - m.av, ext.tLo - 2 * kReach, ext.tHi + 2 * kReach);
   const Slope slopeU(m.au), slopeV(m.av);
+  rowsOfOctagon(m, ext, kReach, W, H, y0, y1);
   kern::AffineSpan spans[kScreenH];
   int count = 0;
   for (int y = y0; y < y1; ++y) {
