@@ -9,6 +9,11 @@
 #include "platform/internal.h"
 #include "platform/kernels.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QAV2_X86 1
+#endif
+
 namespace plat {
 namespace {
 
@@ -335,6 +340,159 @@ void rowsOfOctagon(const Affine& m, const Image::Extent& ext, double reach, doub
   y1 = std::min(y1, static_cast<int>(std::clamp(std::ceil(hi - 0.5) + 2, -1.0, double(kScreenH))));
 }
 
+// What the rows of one draw share while their spans are worked out.
+struct RowSetup {
+  const Affine* m;
+  double W, H;
+  int64_t dU, dV;
+  LooseLimit lim[4];  // on u, v, u + v and u - v
+  uint32_t* back;
+};
+
+// A row keeps to 32-bit coordinates when its two ends do: inside the span
+// they stay within the image, and a row where rounding says otherwise is
+// left out.
+inline bool fitsRow(int64_t U, int64_t V, int64_t steps, int64_t dU, int64_t dV) {
+  const int64_t lim = int64_t(1) << 30;
+  if (std::llabs(U) > lim || std::llabs(V) > lim) return false;
+  if (steps == 0) return true;
+  if (std::llabs(dU) > lim * 2 || std::llabs(dV) > lim * 2) return false;
+  return std::llabs(U + steps * dU) <= lim && std::llabs(V + steps * dV) <= lim;
+}
+
+// The spans of rows [y0, y1), one row at a time.
+int rowSpans(const RowSetup& r, const Diagonal& dg, int y0, int y1, kern::AffineSpan* spans) {
+  const Affine& m = *r.m;
+  const Slope slopeU(m.au), slopeV(m.av);
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    const double Y = y + 0.5;
+    const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
+    const double bv = m.bv * Y + m.cv + m.av * 0.5;
+    int64_t xmin = 0, xmax = kScreenW - 1;
+    narrow(slopeU, bu, 0.0, r.W, xmin, xmax);
+    narrow(slopeV, bv, 0.0, r.H, xmin, xmax);
+    if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
+    if (xmin > xmax) continue;
+    const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
+    const int64_t V = roundInt((m.av * static_cast<double>(xmin) + bv) * 65536.0);
+    if (!fitsRow(U, V, xmax - xmin, r.dU, r.dV)) continue;
+    // The trimmed row keeps the coordinates the whole row steps to.
+    int64_t first = xmin, last = xmax;
+    r.lim[0].apply(bu, first, last);
+    r.lim[1].apply(bv, first, last);
+    r.lim[2].apply(bu + bv, first, last);
+    r.lim[3].apply(bu - bv, first, last);
+    if (first > last) continue;
+    const int64_t skip = first - xmin;
+    spans[count++] = {r.back + y * kScreenW + first, static_cast<int>(last - first + 1),
+                      static_cast<int32_t>(U + skip * r.dU), static_cast<int32_t>(V + skip * r.dV)};
+  }
+  return count;
+}
+
+#ifdef QAV2_X86
+// rowSpans() four rows at a time on AVX2, for draws with no diagonal and
+// neither slope 0: every lane takes the same double-precision steps (with
+// the division where rowSpans() may take the reciprocal, which gives the
+// same limits), so the spans are the same.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+int rowSpansAvx2(const RowSetup& r, int y0, int y1, kern::AffineSpan* spans) {
+  const Affine& m = *r.m;
+  auto set = [](double x) __attribute__((always_inline)) { return _mm256_set1_pd(x); };
+  const __m256d big = set(kBig), nbig = set(-kBig), zero = _mm256_setzero_pd();
+  auto clampBig = [&](__m256d x) __attribute__((always_inline)) {
+    return _mm256_min_pd(_mm256_max_pd(x, nbig), big);
+  };
+  // lo <= A x + B < hi on [xmin, xmax].
+  auto narrowV = [&](double A, __m256d B, double lo, double hi, __m256d& xmin, __m256d& xmax)
+                     __attribute__((always_inline)) {
+    const __m256d a = set(A);
+    const __m256d t1 = clampBig(_mm256_div_pd(_mm256_sub_pd(set(lo), B), a));
+    const __m256d t2 = clampBig(_mm256_div_pd(_mm256_sub_pd(set(hi), B), a));
+    if (A > 0) {
+      xmin = _mm256_max_pd(xmin, _mm256_ceil_pd(t1));
+      xmax = _mm256_min_pd(xmax, _mm256_sub_pd(_mm256_ceil_pd(t2), set(1)));
+    } else {
+      xmax = _mm256_min_pd(xmax, _mm256_floor_pd(t1));
+      xmin = _mm256_max_pd(xmin, _mm256_add_pd(_mm256_floor_pd(t2), set(1)));
+    }
+  };
+  auto loose = [&](const LooseLimit& l, __m256d B, __m256d& first, __m256d& last)
+                   __attribute__((always_inline)) {
+    if (!l.on) return;
+    const __m256d inv = set(l.inv);
+    const __m256d t1 = clampBig(_mm256_mul_pd(_mm256_sub_pd(set(l.lo), B), inv));
+    const __m256d t2 = clampBig(_mm256_mul_pd(_mm256_sub_pd(set(l.hi), B), inv));
+    if (l.A > 0) {
+      first = _mm256_max_pd(first, _mm256_floor_pd(t1));
+      last = _mm256_min_pd(last, _mm256_ceil_pd(t2));
+    } else {
+      last = _mm256_min_pd(last, _mm256_ceil_pd(t1));
+      first = _mm256_max_pd(first, _mm256_floor_pd(t2));
+    }
+  };
+  // Half away from zero, as roundInt().
+  auto round = [&](__m256d x) __attribute__((always_inline)) {
+    const __m256d half = set(0.5);
+    const __m256d up = _mm256_floor_pd(_mm256_add_pd(x, half));
+    const __m256d down = _mm256_sub_pd(zero, _mm256_floor_pd(_mm256_sub_pd(half, x)));
+    return _mm256_blendv_pd(up, down, _mm256_cmp_pd(x, zero, _CMP_LT_OQ));
+  };
+  const double lim = double(int64_t(1) << 30);
+  auto within = [&](__m256d x) __attribute__((always_inline)) {
+    return _mm256_and_pd(_mm256_cmp_pd(x, set(lim), _CMP_LE_OQ),
+                         _mm256_cmp_pd(x, set(-lim), _CMP_GE_OQ));
+  };
+  const __m256d lane = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+  const __m256d dU = set(static_cast<double>(r.dU)), dV = set(static_cast<double>(r.dV));
+  const __m256d scale = set(65536.0), au = set(m.au), av = set(m.av);
+  int count = 0;
+  for (int y = y0; y < y1; y += 4) {
+    const __m256d Y = _mm256_add_pd(set(y), lane);
+    const __m256d bu = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(set(m.bu), Y), set(m.cu)),
+                                     set(m.au * 0.5));
+    const __m256d bv = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(set(m.bv), Y), set(m.cv)),
+                                     set(m.av * 0.5));
+    __m256d xmin = zero, xmax = set(kScreenW - 1);
+    narrowV(m.au, bu, 0.0, r.W, xmin, xmax);
+    narrowV(m.av, bv, 0.0, r.H, xmin, xmax);
+    const __m256d U = round(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(au, xmin), bu), scale));
+    const __m256d V = round(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(av, xmin), bv), scale));
+    const __m256d steps = _mm256_sub_pd(xmax, xmin);
+    __m256d keep = _mm256_and_pd(_mm256_and_pd(within(U), within(V)),
+                                 _mm256_and_pd(within(_mm256_add_pd(U, _mm256_mul_pd(steps, dU))),
+                                               within(_mm256_add_pd(V, _mm256_mul_pd(steps, dV)))));
+    __m256d first = xmin, last = xmax;
+    loose(r.lim[0], bu, first, last);
+    loose(r.lim[1], bv, first, last);
+    loose(r.lim[2], _mm256_add_pd(bu, bv), first, last);
+    loose(r.lim[3], _mm256_sub_pd(bu, bv), first, last);
+    keep = _mm256_and_pd(keep, _mm256_cmp_pd(xmin, xmax, _CMP_LE_OQ));
+    keep = _mm256_and_pd(keep, _mm256_cmp_pd(first, last, _CMP_LE_OQ));
+    int bits = _mm256_movemask_pd(keep);
+    if (y + 4 > y1) bits &= (1 << (y1 - y)) - 1;
+    if (!bits) continue;
+    alignas(32) double f[4], l[4], x0[4], u[4], v[4];
+    _mm256_store_pd(f, first);
+    _mm256_store_pd(l, last);
+    _mm256_store_pd(x0, xmin);
+    _mm256_store_pd(u, U);
+    _mm256_store_pd(v, V);
+    for (; bits; bits &= bits - 1) {
+      const int k = __builtin_ctz(bits);
+      const int64_t a = static_cast<int64_t>(f[k]), skip = a - static_cast<int64_t>(x0[k]);
+      spans[count++] = {r.back + (y + k) * kScreenW + a, static_cast<int>(l[k]) - static_cast<int>(a) + 1,
+                        static_cast<int32_t>(static_cast<int64_t>(u[k]) + skip * r.dU),
+                        static_cast<int32_t>(static_cast<int64_t>(v[k]) + skip * r.dV)};
+    }
+  }
+  return count;
+}
+#pragma GCC pop_options
+#endif
+
 void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
                 bool bilinear, const Diagonal& dg) {
   if (!std::isfinite(m.au) || !std::isfinite(m.bu) || !std::isfinite(m.cu) ||
@@ -360,48 +518,24 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   // quarter texel to spare for the fixed-point stepping. Sides that trim
   // nothing are left out.
   const double kReach = 1.25;
-  LooseLimit limU, limV, limS, limT;
+  RowSetup rs{&m, double(W), double(H), dU, dV, {}, back};
   if (ext.uLo - kReach > 0 || ext.uHi + kReach < W)
-    limU = LooseLimit(m.au, ext.uLo - kReach, ext.uHi + kReach);
+    rs.lim[0] = LooseLimit(m.au, ext.uLo - kReach, ext.uHi + kReach);
   if (ext.vLo - kReach > 0 || ext.vHi + kReach < H)
-    limV = LooseLimit(m.av, ext.vLo - kReach, ext.vHi + kReach);
+    rs.lim[1] = LooseLimit(m.av, ext.vLo - kReach, ext.vHi + kReach);
   if (ext.sLo - 2 * kReach > 0 || ext.sHi + 2 * kReach < W + H)
-    limS = LooseLimit(m.au + m.av, ext.sLo - 2 * kReach, ext.sHi + 2 * kReach);
+    rs.lim[2] = LooseLimit(m.au + m.av, ext.sLo - 2 * kReach, ext.sHi + 2 * kReach);
   if (ext.tLo - 2 * kReach > -H || ext.tHi + 2 * kReach < W)
-    limT = LooseLimit(m.au - m.av, ext.tLo - 2 * kReach, ext.tHi + 2 * kReach);
-  const Slope slopeU(m.au), slopeV(m.av);
+    rs.lim[3] = LooseLimit(m.au - m.av, ext.tLo - 2 * kReach, ext.tHi + 2 * kReach);
   rowsOfOctagon(m, ext, kReach, W, H, y0, y1);
   kern::AffineSpan spans[kScreenH];
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    const double Y = y + 0.5;
-    const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
-    const double bv = m.bv * Y + m.cv + m.av * 0.5;
-    int64_t xmin = 0, xmax = kScreenW - 1;
-    narrow(slopeU, bu, 0.0, W, xmin, xmax);
-    narrow(slopeV, bv, 0.0, H, xmin, xmax);
-    if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
-    if (xmin > xmax) continue;
-    const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
-    const int64_t V = roundInt((m.av * static_cast<double>(xmin) + bv) * 65536.0);
-    // Inside the span the coordinates stay within the image, so 32 bits hold
-    // them; a row where rounding says otherwise is left out.
-    const int64_t n = xmax - xmin + 1;
-    const int64_t lim = int64_t(1) << 30;
-    if (std::llabs(U) > lim || std::llabs(V) > lim || std::llabs(U + (n - 1) * dU) > lim ||
-        std::llabs(V + (n - 1) * dV) > lim)
-      continue;
-    // The trimmed row keeps the coordinates the whole row steps to.
-    int64_t first = xmin, last = xmax;
-    limU.apply(bu, first, last);
-    limV.apply(bv, first, last);
-    limS.apply(bu + bv, first, last);
-    limT.apply(bu - bv, first, last);
-    if (first > last) continue;
-    const int64_t skip = first - xmin;
-    spans[count++] = {back + y * kScreenW + first, static_cast<int>(last - first + 1),
-                      static_cast<int32_t>(U + skip * dU), static_cast<int32_t>(V + skip * dV)};
-  }
+  int count;
+#ifdef QAV2_X86
+  if (!dg.on && m.au != 0.0 && m.av != 0.0 && kern::Avx2Active())
+    count = rowSpansAvx2(rs, y0, y1, spans);
+  else
+#endif
+    count = rowSpans(rs, dg, y0, y1, spans);
   if (count == 0) return;
   kern::AffineRows rows;
   rows.spans = spans;

@@ -40,6 +40,14 @@ void AllowAvx2(bool on) {
 #endif
 }
 
+bool Avx2Active() {
+#ifdef QAV2_X86
+  return kAvx2;
+#else
+  return false;
+#endif
+}
+
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror) {
 #ifdef QAV2_X86
   if (kAvx2) return avx2::blitEntry(r, p, variant, keyed, mirror);

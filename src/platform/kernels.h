@@ -169,6 +169,7 @@ struct AffineRows {
 // Lets the AVX2 build run where the processor has it (the default); tests
 // turn it off to compare the two builds.
 void AllowAvx2(bool on);
+bool Avx2Active();
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror);
 void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
                    bool bilinear);

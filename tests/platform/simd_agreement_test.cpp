@@ -40,4 +40,33 @@ TEST_F(SimdAgreement, PlainAndAvx2BuildsDrawTheSameBytes) {
         }
 }
 
+// The rows of a scaled or rotated draw are also laid out four at a time on
+// AVX2; at angles and scales whose row limits land exactly on whole pixels
+// both layouts must still pick the same pixels and coordinates.
+TEST_F(SimdAgreement, RowLimitsAgreeAtExactAnglesAndScales) {
+  std::vector<uint32_t> px(16 * 10);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010305);
+  const GraphHandle h = Make(16, 10, px);
+  const double pi = 3.14159265358979323846;
+  for (int filter : {0, 1}) {
+    SetDrawFilter(filter);
+    auto draw = [&]() {
+      Fill(0);
+      int y = 12;
+      // 17/16 and 9/16 put the image's edges on pixel centres.
+      for (double scale : {0.5, 1.0, 2.0, 3.0, 1.0 / 3, 1.0625, 0.5625})
+        for (double angle : {pi / 2, pi, -pi / 2, pi / 4, 3 * pi / 4, 1e-9, 0.0, 2.2}) {
+          for (int x = 12; x < 640; x += 45) DrawGraphRotated(x + y % 3, y, scale, angle, h, 0, x % 2);
+          y += 8;
+        }
+      return std::vector<uint32_t>(headless::BackBuffer(), headless::BackBuffer() + 640 * 480);
+    };
+    const std::vector<uint32_t> wide = draw();
+    plat::kern::AllowAvx2(false);
+    const std::vector<uint32_t> plain = draw();
+    plat::kern::AllowAvx2(true);
+    EXPECT_TRUE(wide == plain) << "filter " << filter;
+  }
+}
+
 }  // namespace
