@@ -83,11 +83,19 @@ void BM_HeaviestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same frame on AVX2 without AVX-512's registers.
+void BM_HeaviestFrameAvx2(benchmark::State& state) {
+  plat::kern::LimitIsa(plat::kern::Isa::Avx2);
+  BM_HeaviestFrame(state);
+  plat::kern::LimitIsa(plat::kern::Isa::Avx512);
+}
+BENCHMARK(BM_HeaviestFrameAvx2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // The same frame on the plain x86-64 instruction set (no AVX2).
 void BM_HeaviestFramePlain(benchmark::State& state) {
-  plat::kern::AllowAvx2(false);
+  plat::kern::LimitIsa(plat::kern::Isa::Plain);
   BM_HeaviestFrame(state);
-  plat::kern::AllowAvx2(true);
+  plat::kern::LimitIsa(plat::kern::Isa::Avx512);
 }
 BENCHMARK(BM_HeaviestFramePlain)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -531,7 +531,7 @@ void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,
   kern::AffineSpan spans[kScreenH];
   int count;
 #ifdef QAV2_X86
-  if (!dg.on && m.au != 0.0 && m.av != 0.0 && kern::Avx2Active())
+  if (!dg.on && m.au != 0.0 && m.av != 0.0 && kern::ActiveIsa() >= kern::Isa::Avx2)
     count = rowSpansAvx2(rs, y0, y1, spans);
   else
 #endif

@@ -1,7 +1,9 @@
 // Instruction-set variants of the compositor's row loops: the plain build
-// and, on x86-64, an AVX2 build chosen at run time. The arithmetic is integer
+// and, on x86-64, AVX2 builds chosen at run time. The arithmetic is integer
 // throughout, so every variant writes the same bytes.
 #include "platform/kernels.h"
+
+#include <algorithm>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -26,31 +28,49 @@ namespace avx2 {
 }  // namespace avx2
 #pragma GCC pop_options
 
+// The same AVX2 code with the 32 vector registers of AVX-512: the bilinear
+// row keeps its constants in registers instead of spilling them.
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f,avx512vl,avx512bw")
+namespace avx512 {
+#define QAV2_GATHER 1
+#include "platform/kernel_rows.inc"
+#undef QAV2_GATHER
+}  // namespace avx512
+#pragma GCC pop_options
+
 namespace {
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-bool kAvx2 = kHasAvx2;
+Isa Best() {
+  if (!__builtin_cpu_supports("avx2")) return Isa::Plain;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512bw"))
+    return Isa::Avx512;
+  return Isa::Avx2;
+}
+const Isa kBest = Best();
+Isa kIsa = kBest;
 }  // namespace
 #endif
 
-void AllowAvx2(bool on) {
+void LimitIsa(Isa top) {
 #ifdef QAV2_X86
-  kAvx2 = on && kHasAvx2;
+  kIsa = std::min(top, kBest);
 #else
-  (void)on;
+  (void)top;
 #endif
 }
 
-bool Avx2Active() {
+Isa ActiveIsa() {
 #ifdef QAV2_X86
-  return kAvx2;
+  return kIsa;
 #else
-  return false;
+  return Isa::Plain;
 #endif
 }
 
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror) {
 #ifdef QAV2_X86
-  if (kAvx2) return avx2::blitEntry(r, p, variant, keyed, mirror);
+  if (kIsa >= Isa::Avx2) return avx2::blitEntry(r, p, variant, keyed, mirror);
 #endif
   base::blitEntry(r, p, variant, keyed, mirror);
 }
@@ -58,7 +78,8 @@ void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed,
 void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
                    bool bilinear) {
 #ifdef QAV2_X86
-  if (kAvx2) return avx2::affineEntry(r, p, variant, keyed, bilinear);
+  if (kIsa == Isa::Avx512) return avx512::affineEntry(r, p, variant, keyed, bilinear);
+  if (kIsa == Isa::Avx2) return avx2::affineEntry(r, p, variant, keyed, bilinear);
 #endif
   base::affineEntry(r, p, variant, keyed, bilinear);
 }

@@ -164,12 +164,13 @@ struct AffineRows {
   AffineRow row(const AffineSpan& s) const { return {s.d, s.n, s.u, s.v, du, dv, px, w, h, pitch}; }
 };
 
-// Entry points, each built for the plain instruction set and, on x86-64, for
-// AVX2 too; the choice is made once at run time. variant = mode * 2 + bright.
-// Lets the AVX2 build run where the processor has it (the default); tests
-// turn it off to compare the two builds.
-void AllowAvx2(bool on);
-bool Avx2Active();
+// Entry points, each built for the plain instruction set and, on x86-64,
+// for AVX2 (and AVX2 with AVX-512's registers) too; the choice is made once
+// at run time. variant = mode * 2 + bright. LimitIsa caps the choice (tests
+// compare the builds; the best the processor has is the default).
+enum class Isa { Plain, Avx2, Avx512 };
+void LimitIsa(Isa top);
+Isa ActiveIsa();
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror);
 void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
                    bool bilinear);

@@ -92,13 +92,15 @@ TEST_F(Golden, EveryKindOfDrawGivesTheSameFrame) {
     }
   }
   EXPECT_EQ(sum, 0xb1da263181de2e5bull) << std::hex << "checksum 0x" << sum;
-  // The same calls again give the same bytes, also on the plain instruction set.
+  // The same calls again give the same bytes, also on the narrower instruction sets.
   DrawEverything(pattern, sprite, glow);
   EXPECT_EQ(Fnv1a(headless::BackBuffer(), 640 * 480), sum);
-  plat::kern::AllowAvx2(false);
-  DrawEverything(pattern, sprite, glow);
-  plat::kern::AllowAvx2(true);
-  EXPECT_EQ(Fnv1a(headless::BackBuffer(), 640 * 480), sum);
+  for (auto isa : {plat::kern::Isa::Avx2, plat::kern::Isa::Plain}) {
+    plat::kern::LimitIsa(isa);
+    DrawEverything(pattern, sprite, glow);
+    plat::kern::LimitIsa(plat::kern::Isa::Avx512);
+    EXPECT_EQ(Fnv1a(headless::BackBuffer(), 640 * 480), sum) << static_cast<int>(isa);
+  }
 }
 
 }  // namespace

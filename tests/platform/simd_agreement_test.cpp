@@ -1,12 +1,14 @@
-// The compositor's row loops exist for the plain instruction set and for
-// AVX2; both must write the same bytes for every blend variant, filter, key
-// and mirror, including the partial blocks at the ends of rows.
+// The compositor's row loops exist for the plain instruction set, for AVX2
+// and for AVX2 with AVX-512's registers; all must write the same bytes for
+// every blend variant, filter, key and mirror, including the partial blocks
+// at the ends of rows.
 #include "platform/fixture.h"
 #include "platform/kernels.h"
 
 namespace {
 
 using SimdAgreement = Headless;
+using plat::kern::Isa;
 
 TEST_F(SimdAgreement, PlainAndAvx2BuildsDrawTheSameBytes) {
   std::vector<uint32_t> px(23 * 31);
@@ -31,12 +33,14 @@ TEST_F(SimdAgreement, PlainAndAvx2BuildsDrawTheSameBytes) {
         for (int bright : {255, 90}) {
           draw(filter, mode, keyed, bright);
           std::vector<uint32_t> wide(headless::BackBuffer(), headless::BackBuffer() + 640 * 480);
-          plat::kern::AllowAvx2(false);
-          draw(filter, mode, keyed, bright);
-          plat::kern::AllowAvx2(true);
-          EXPECT_TRUE(std::equal(wide.begin(), wide.end(), headless::BackBuffer()))
-              << "filter " << filter << " mode " << mode << " keyed " << keyed << " bright "
-              << bright;
+          for (Isa isa : {Isa::Avx2, Isa::Plain}) {
+            plat::kern::LimitIsa(isa);
+            draw(filter, mode, keyed, bright);
+            plat::kern::LimitIsa(Isa::Avx512);
+            EXPECT_TRUE(std::equal(wide.begin(), wide.end(), headless::BackBuffer()))
+                << "isa " << static_cast<int>(isa) << " filter " << filter << " mode " << mode
+                << " keyed " << keyed << " bright " << bright;
+          }
         }
 }
 
@@ -62,10 +66,12 @@ TEST_F(SimdAgreement, RowLimitsAgreeAtExactAnglesAndScales) {
       return std::vector<uint32_t>(headless::BackBuffer(), headless::BackBuffer() + 640 * 480);
     };
     const std::vector<uint32_t> wide = draw();
-    plat::kern::AllowAvx2(false);
-    const std::vector<uint32_t> plain = draw();
-    plat::kern::AllowAvx2(true);
-    EXPECT_TRUE(wide == plain) << "filter " << filter;
+    for (Isa isa : {Isa::Avx2, Isa::Plain}) {
+      plat::kern::LimitIsa(isa);
+      const std::vector<uint32_t> narrow = draw();
+      plat::kern::LimitIsa(Isa::Avx512);
+      EXPECT_TRUE(wide == narrow) << "isa " << static_cast<int>(isa) << " filter " << filter;
+    }
   }
 }
 
