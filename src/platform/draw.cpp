@@ -137,9 +137,10 @@ void blit(Image& img, int64_t dstX, int64_t dstY, int64_t srcX, int64_t srcY, in
     }
     return;
   }
-  const int variant = currentVariant();
+  int variant = currentVariant();
   if (variant < 0) return;
   const kern::BlendParams p = currentParams();
+  if (variant == 4 && p.weight == 255 && isOpaque(img)) variant = kern::kAddOpaque;
   const uint32_t* row = img.px.data() + (srcY + j0) * img.w;
   kern::BlitRow r;
   r.d = back + (dstY + j0) * kScreenW + dstX + i0;

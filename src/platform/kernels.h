@@ -71,9 +71,14 @@ struct BlendParams {
 // One pixel: s is 0xAARRGGBB (alpha 0 draws nothing), d is the back buffer's
 // 0x00RRGGBB. Brightness multiplies the colour, then mode 0 and 1 mix by
 // alpha (mode 1 also by the weight) and mode 2 adds colour x alpha x weight,
-// saturating at 255.
+// saturating at 255. Mode 3 is mode 2 where alpha and weight are both 255
+// and brightness is off: the colour itself is added.
 template <int Mode, bool Bright, class T>
 QAV2_INLINE T blend(T d, T s, const BlendParams& p) {
+  if constexpr (Mode == 3) {
+    static_assert(!Bright);
+    return blend<2, false>(d, s | splat<T>(0xFF000000u), BlendParams{255, 255, 255, 255});
+  }
   T a = s >> 24;
   T c = s & 0xFFFFFF;
   if constexpr (Bright) {
@@ -169,6 +174,9 @@ struct AffineRows {
 // at run time. variant = mode * 2 + bright. LimitIsa caps the choice (tests
 // compare the builds; the best the processor has is the default).
 enum class Isa { Plain, Avx2, Avx512 };
+// The blit variant for additive drawing at full weight, brightness off, of
+// an image whose every alpha is 255.
+constexpr int kAddOpaque = 6;
 void LimitIsa(Isa top);
 Isa ActiveIsa();
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror);

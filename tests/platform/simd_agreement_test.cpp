@@ -15,6 +15,8 @@ TEST_F(SimdAgreement, PlainAndAvx2BuildsDrawTheSameBytes) {
   for (size_t i = 0; i < px.size(); ++i)
     px[i] = (i % 7 == 0) ? 0xFF000000u : (0x30000000u * (i % 5 + 1)) | ((i * 2654435761u) >> 8);
   GraphHandle h = Make(23, 31, px);
+  for (auto& p : px) p |= 0xFF000000u;
+  GraphHandle opaque = Make(23, 31, px);
   auto draw = [&](int filter, int mode, int keyed, int bright) {
     SetDrawFilter(filter);
     SetBlendMode(mode, 200);
@@ -26,6 +28,10 @@ TEST_F(SimdAgreement, PlainAndAvx2BuildsDrawTheSameBytes) {
     DrawGraphAt(10, 10, h, keyed);
     DrawGraphMirrored(50, 10, h, keyed);
     DrawGraphPart(630, 470, 3, 2, 17, 19, h, keyed, 1);
+    // Adding an opaque image at full weight takes a path of its own.
+    SetBlendMode(2, 255);
+    DrawGraphAt(200, 300, opaque, keyed);
+    DrawGraphMirrored(190, 320, opaque, keyed);
   };
   for (int filter : {0, 1})
     for (int mode : {0, 1, 2})
