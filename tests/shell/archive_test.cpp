@@ -1,6 +1,7 @@
 // pack.dat: directory checks, entry restoration, look-up rules, alpha companions.
 #include <gtest/gtest.h>
 
+#include "image.h"
 #include "pack_writer.h"
 #include "platform/platform.h"
 #include "shell/archive.h"
@@ -16,29 +17,7 @@ std::vector<uint8_t> patternBytes(size_t n, uint8_t seed) {
 
 // A w x h 24-bit BMP filled with one colour.
 std::vector<uint8_t> solidBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  int row = (w * 3 + 3) & ~3;
-  uint32_t size = 54 + row * h;
-  std::vector<uint8_t> v(size, 0);
-  auto put32 = [&](int at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(x >> (8 * i));
-  };
-  v[0] = 'B';
-  v[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  v[26] = 1;
-  v[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &v[54 + y * row + x * 3];
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-    }
-  return v;
+  return Image(w, h, Rgb{r, g, b}).toBmp();
 }
 
 class ArchiveTest : public ::testing::Test {

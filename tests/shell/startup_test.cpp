@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data_set.h"
 #include "pack_writer.h"
 #include "platform/platform.h"
 #include "shell/save_file.h"
@@ -16,20 +17,10 @@
 
 namespace {
 
-std::vector<uint8_t> validSave() {
-  uint32_t words[SaveWord::Count] = {};
-  words[SaveWord::DifficultySetting] = 2;
-  words[SaveWord::BgmVolume] = 10000;
-  words[SaveWord::SeVolume] = 10000;
-  std::vector<uint8_t> bytes(kSaveFileBytes);
-  encodeSaveWords(words, bytes.data());
-  return bytes;
-}
-
 // A data set that starts: an empty archive, a valid save file and key.conf.
 void writeGoodDataSet(const TempDir& dir) {
   writeWholeFile(dir.file("pack.dat"), buildPack({}));
-  writeWholeFile(dir.file("save.dat"), validSave());
+  writeWholeFile(dir.file("save.dat"), firstSaveFile());
   writeWholeFile(dir.file("key.conf"), std::string("16 32 64 128 8 1 4 2 16 32 64 128 8 1 4 2\n"));
 }
 
@@ -80,14 +71,14 @@ const FailureCase kFailures[] = {
      "セーブデータが開けませんでした", 1},
     {"save.dat with a wrong check word",
      [](const TempDir& d) {
-       auto bytes = validSave();
+       auto bytes = firstSaveFile();
        bytes[176] ^= 1;
        writeWholeFile(d.file("save.dat"), bytes);
      },
      "セーブデータが不正です", 1},
     {"short save.dat",
      [](const TempDir& d) {
-       auto bytes = validSave();
+       auto bytes = firstSaveFile();
        bytes.resize(179);
        writeWholeFile(d.file("save.dat"), bytes);
      },
