@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/platform.h"
 #include "shell/archive.h"
 #include "shell/shell.h"
 #include "stage/boss.h"
+#include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
 
 const std::string& stageDataDir() {
@@ -32,6 +34,25 @@ const std::string& stageDataDir() {
     return made ? path : std::string();
   }();
   return dir;
+}
+
+void clearEnemyShots() { std::memset(static_cast<void*>(enemyShots), 0, sizeof enemyShots); }
+
+std::map<int, int> liveShotsByKind() {
+  std::map<int, int> counts;
+  for (const EnemyShot& s : enemyShots)
+    if (s.kind != 0) counts[s.kind] += 1;
+  return counts;
+}
+
+std::map<int, int> countSpawns(Boss& boss, int frames) {
+  std::map<int, int> counts;
+  for (int f = 0; f < frames; ++f) {
+    boss.update();
+    for (const auto& [kind, n] : liveShotsByKind()) counts[kind] += n;
+    clearEnemyShots();
+  }
+  return counts;
 }
 
 void expectBaseLoaded(const Boss& boss, const int8_t* playState, const int32_t* fade) {

@@ -27,6 +27,14 @@ class Boss;
 // shared counters are cleared.
 void expectBaseLoaded(const Boss& boss, const int8_t* playState, const int32_t* fade);
 
+// Empties the enemy-shot pool.
+void clearEnemyShots();
+// The live enemy shots, counted by kind.
+std::map<int, int> liveShotsByKind();
+// Runs frames updates of boss and counts the shots they made by kind,
+// emptying the pool after every frame so that it never fills.
+std::map<int, int> countSpawns(Boss& boss, int frames);
+
 // For a scripted player, once a frame: holds fire and steers to within 4
 // pixels of being under x.
 void fireAndSteerUnder(double x);

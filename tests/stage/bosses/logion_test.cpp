@@ -20,8 +20,6 @@
 
 namespace {
 
-void clearShots() { std::memset(enemyShots, 0, sizeof enemyShots); }
-
 // The stage 6 boss as its load leaves it, without the archive: images are
 // blank graphs so that their draws show in the call log.
 class LogionTest : public ::testing::Test {
@@ -55,19 +53,7 @@ class LogionTest : public ::testing::Test {
     EndLibrary();
   }
 
-  // Runs frames updates and counts the shots made by kind, emptying the pool
-  // after every frame so that it never fills.
-  std::map<int, int> countSpawns(int frames) {
-    std::map<int, int> counts;
-    for (int f = 0; f < frames; ++f) {
-      boss.update();
-      for (const auto& s : enemyShots) {
-        if (s.kind != 0) counts[s.kind] += 1;
-      }
-      clearShots();
-    }
-    return counts;
-  }
+  std::map<int, int> countSpawns(int frames) { return ::countSpawns(boss, frames); }
 
   // Ends the running attack on the next update, which picks the next one.
   void endAttack() { boss.frameCounter = 360; }
@@ -85,7 +71,7 @@ TEST_F(LogionTest, HitPointsGrowBackToFullAndNoFurther) {
                         Case{-3.0, -2.9}}) {
     bossHp = c.before;
     boss.update();
-    clearShots();
+    clearEnemyShots();
     EXPECT_NEAR(bossHp, c.after, 1e-9) << c.before;
   }
   bossHp = 4000.0;
@@ -104,7 +90,7 @@ TEST_F(LogionTest, DrawPlacesTheWingsOnTheTiltedTurnedRing) {
   EXPECT_NEAR(bossParts[1].y, 200.0 + 170.0 * std::sin(-0.3141592653589), 1e-9);
 
   for (int f = 0; f < 30; ++f) boss.update();
-  clearShots();
+  clearEnemyShots();
   EXPECT_NEAR(boss.ringTilt, 30 * kDegToRad, 1e-12);
   EXPECT_NEAR(boss.ringTurn, 30 * kDegToRad, 1e-12);
   EXPECT_NEAR(bossParts[2].angle, 0.9424777960767 + 60 * kDegToRad, 1e-12);
@@ -186,7 +172,7 @@ TEST_F(LogionTest, TheAttackingWingGlitters) {
       SCOPED_TRACE(phase * 10 + state);
       bossPhase = phase;
       playState = state;
-      clearShots();
+      clearEnemyShots();
       boss.draw();
       std::vector<const EnemyShot*> particles;
       for (const auto& s : enemyShots) {
@@ -222,7 +208,7 @@ TEST_F(LogionTest, ShotsOfEachAttackAndVariant) {
       {4, 2, {{27, 48}}},  {5, 1, {{64, 15}}},
   };
   boss.draw();  // the wings get their places
-  clearShots();
+  clearEnemyShots();
   for (const AttackCounts& c : cases) {
     SCOPED_TRACE(c.attack * 10 + c.variant);
     bossPhase = static_cast<int8_t>(c.attack);
@@ -283,7 +269,7 @@ TEST_F(LogionTest, TheSixthAttackOnlyBelowAThird) {
       bossHp = c.hpBeforeHeal;
       endAttack();
       boss.update();
-      clearShots();
+      clearEnemyShots();
       seen.insert(bossPhase);
     }
     EXPECT_EQ(seen.count(5) == 1, c.allowsFive);
@@ -319,12 +305,12 @@ TEST_F(LogionTest, AttacksFireFromTheWingsOfTheLastDraw) {
   EXPECT_NEAR(delayed.vx, 0.0, 1e-9);
   EXPECT_NEAR(delayed.vy, 5.0, 1e-9);
   EXPECT_EQ(delayed.images, boss.delayedImage);
-  clearShots();
+  clearEnemyShots();
 
   boss.frameCounter = 359;
   boss.update();
   EXPECT_EQ(enemyShots[0].counter, 0);  // the last ones set off at once
-  clearShots();
+  clearEnemyShots();
 
   // Fireballs at the ship and around it, 15..20 pixels a frame.
   boss.patternStep = 2;
@@ -345,7 +331,7 @@ TEST_F(LogionTest, AttacksFireFromTheWingsOfTheLastDraw) {
       }
     }
     EXPECT_EQ(enemyShots[2].kind, 0);
-    clearShots();
+    clearEnemyShots();
   }
 }
 
@@ -375,7 +361,7 @@ TEST_F(LogionTest, IceEdgesAreFasterFromAHigherWing) {
       ++edges;
     }
     EXPECT_EQ(edges, 2);
-    clearShots();
+    clearEnemyShots();
   }
 }
 
@@ -395,7 +381,7 @@ TEST_F(LogionTest, PatternGeometry) {
     EXPECT_EQ(s.x, 400.0);
     EXPECT_EQ(s.images, &boss.curveImage);
   }
-  clearShots();
+  clearEnemyShots();
 
   // Attack 1, variant 1: lances from above the screen at x 10..630.
   boss.patternStep = 1;
@@ -407,7 +393,7 @@ TEST_F(LogionTest, PatternGeometry) {
     EXPECT_EQ(s.y, -200.0);
     EXPECT_GE(s.x, 10.0);
     EXPECT_LE(s.x, 630.0);
-    clearShots();
+    clearEnemyShots();
   }
 
   // Attack 2: four zigzag shots from wing 2, right, down, left and up.
@@ -422,7 +408,7 @@ TEST_F(LogionTest, PatternGeometry) {
     EXPECT_NEAR(enemyShots[i].vx, 6.0 * std::cos(i * 1.5707963267945), 1e-9);
     EXPECT_NEAR(enemyShots[i].vy, 6.0 * std::sin(i * 1.5707963267945), 1e-9);
   }
-  clearShots();
+  clearEnemyShots();
 
   // Attack 3, variant 1: a bouncing shot aimed at the ship at 25, counting 300.
   bossParts[3].x = 320.0;
@@ -437,7 +423,7 @@ TEST_F(LogionTest, PatternGeometry) {
   EXPECT_EQ(enemyShots[0].counter, 300);
   EXPECT_NEAR(enemyShots[0].vy, 25.0, 1e-9);
   EXPECT_EQ(enemyShots[0].images, &boss.bounceImage);
-  clearShots();
+  clearEnemyShots();
 
   // Attack 4, variant 1: braking shots from wing 4 at 10..15.
   bossParts[4].x = 500.0;
@@ -454,7 +440,7 @@ TEST_F(LogionTest, PatternGeometry) {
     const double speed = std::hypot(s.vx, s.vy);
     EXPECT_GE(speed, 10.0 - 1e-9);
     EXPECT_LE(speed, 15.0 + 1e-9);
-    clearShots();
+    clearEnemyShots();
   }
 
   // Attack 4, variant 2: twelve shots on a circle of 300 around the ship, each
@@ -475,7 +461,7 @@ TEST_F(LogionTest, PatternGeometry) {
     EXPECT_EQ(s.extra[0], &boss.trailImage);
   }
   EXPECT_EQ(enemyShots[12].kind, 0);
-  clearShots();
+  clearEnemyShots();
 
   // Attack 5: five seed droppers from (320, 195), each with its own seed picture.
   bossPhase = 5;
@@ -496,7 +482,7 @@ TEST_F(LogionTest, PatternGeometry) {
 // factors and is used up; the wing stays. The ring's centre is no body.
 TEST_F(LogionTest, WingHitsGoToTheBoss) {
   boss.draw();
-  clearShots();
+  clearEnemyShots();
   attackFactor = 1.3f;
   tensionFactor = 2.0f;
   playerEnergy = 0.0;

@@ -64,7 +64,7 @@ class ZechariahTest : public ::testing::Test {
     for (auto& s : enemyShots) {
       if (s.kind != 0) counts[s.kind] += 1;
     }
-    std::memset(enemyShots, 0, sizeof enemyShots);
+    clearEnemyShots();
     return counts;
   }
 
@@ -418,7 +418,7 @@ TEST_F(ZechariahTest, BombPatternLightsSpiralsAndTheBomb) {
         EXPECT_LT(n, 530);
       }
     }
-    std::memset(enemyShots, 0, sizeof enemyShots);
+    clearEnemyShots();
   }
   EXPECT_EQ(boss.bombCounter, 0);
   int spirals = 0, lights = 0;

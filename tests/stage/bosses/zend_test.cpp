@@ -71,7 +71,7 @@ class ZendTest : public ::testing::Test {
     PatternRun run;
     boss.patternStep = step;
     boss.frameCounter = 0;
-    std::memset(enemyShots, 0, sizeof enemyShots);
+    clearEnemyShots();
     while (boss.patternStep == step && run.frames < 1000) {
       boss.update();
       ++run.frames;
@@ -80,7 +80,7 @@ class ZendTest : public ::testing::Test {
         run.counts[s.kind] += 1;
         checkImages(s);
       }
-      std::memset(enemyShots, 0, sizeof enemyShots);
+      clearEnemyShots();
     }
     run.next = boss.patternStep;
     return run;
@@ -260,7 +260,7 @@ TEST_F(ZendTest, PrisonGridCutsTheScreenIntoEqualStrips) {
     for (EnemyShot& s : enemyShots) {
       if (s.kind != 0) bars.push_back(s);
     }
-    std::memset(enemyShots, 0, sizeof enemyShots);
+    clearEnemyShots();
   }
   ASSERT_EQ(bars.size(), 4u);
   // The first volley comes down from above and in from the left, the second up

@@ -47,8 +47,6 @@ class ZephaniahTest : public ::testing::Test {
     EndLibrary();
   }
 
-  static void clearShots() { std::memset(static_cast<void*>(enemyShots), 0, sizeof enemyShots); }
-
   // Holds the body still, away from its glide target.
   void holdBody() {
     bossVelX = bossVelY = 0.0;
@@ -56,19 +54,7 @@ class ZephaniahTest : public ::testing::Test {
     boss.targetY = 50;
   }
 
-  // Runs the boss for frames updates and counts the shots it made by kind,
-  // emptying the pool after every frame so it never fills.
-  std::map<int, int> countSpawns(int frames) {
-    std::map<int, int> counts;
-    for (int f = 0; f < frames; ++f) {
-      boss.update();
-      for (const EnemyShot& s : enemyShots) {
-        if (s.kind != 0) counts[s.kind] += 1;
-      }
-      clearShots();
-    }
-    return counts;
-  }
+  std::map<int, int> countSpawns(int frames) { return ::countSpawns(boss, frames); }
 
   // A player shot that stays in the box an option is hit in.
   static void aimShotAt(const BossPart& o, int damage) {
@@ -147,7 +133,7 @@ TEST_F(ZephaniahTest, BodyShotsStartWhereTheyShouldWithTheirImages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
-    clearShots();
+    clearEnemyShots();
     boss.patternStep = c.pattern;
     boss.frameCounter = c.frame - 1;
     boss.update();
@@ -181,7 +167,7 @@ TEST_F(ZephaniahTest, FanSpreadsPairsAroundTheAim) {
   for (int d : {2, 5}) {
     SCOPED_TRACE(d);
     currentDifficulty = d;
-    clearShots();
+    clearEnemyShots();
     boss.patternStep = 1;
     boss.frameCounter = 4;
     boss.update();
@@ -268,7 +254,7 @@ TEST_F(ZephaniahTest, GlideVisitsTargetsAndStaysOverTheUpperScreen) {
   std::set<int> patterns;
   for (int f = 0; f < 20000; ++f) {
     boss.update();
-    clearShots();
+    clearEnemyShots();
     patterns.insert(boss.patternStep);
     if (boss.targetX != lastX || boss.targetY != lastY) {
       ++targets;
@@ -328,7 +314,7 @@ TEST_F(ZephaniahTest, ThunderReturnsBodyAndOrnamentsToWhereTheyWere) {
         ADD_FAILURE() << "kind " << int(s.kind);
       }
     }
-    clearShots();
+    clearEnemyShots();
   }
   EXPECT_EQ(lights, 70);
   EXPECT_EQ(strikes, 42);
@@ -381,7 +367,7 @@ TEST_F(ZephaniahTest, OptionPatternsFireByDifficultyAndEndAtTheirLimit) {
                               : mode <= 2 ? &boss.needleImages[0]
                                           : &boss.strikeImage);
         }
-        clearShots();
+        clearEnemyShots();
       }
       EXPECT_EQ(frames, limits[mode]);
       EXPECT_EQ(o.timer, 0);
@@ -419,7 +405,7 @@ TEST_F(ZephaniahTest, OptionTurnsTowardThePlayerByRawAnglesThenHolds) {
   EXPECT_EQ(s.angle, held);
   EXPECT_NEAR(s.x, 320 + std::cos(held) * 25, 1e-9);
   EXPECT_NEAR(s.y, 200 + std::sin(held) * 25, 1e-9);
-  clearShots();
+  clearEnemyShots();
 
   // Spinning (pattern 3) wraps only above a full turn.
   o.mode = 3;

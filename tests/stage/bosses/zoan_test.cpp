@@ -48,30 +48,10 @@ class ZoanTest : public StageCoreTest {
     bossX = 320.0;
     boss.load(&playState, &fade);
     GetGraphDimensions(bossImage, &bossImageWidth, &bossImageHeight);
-    clearShots();
+    clearEnemyShots();
   }
 
-  static void clearShots() { std::memset(static_cast<void*>(enemyShots), 0, sizeof enemyShots); }
-
-  static std::map<int, int> shotsByKind() {
-    std::map<int, int> counts;
-    for (const EnemyShot& s : enemyShots) {
-      if (s.kind != 0) counts[s.kind] += 1;
-    }
-    return counts;
-  }
-
-  // Runs updates and counts the shots they made by kind, emptying the pool
-  // after every frame so it never fills.
-  std::map<int, int> countSpawns(int frames) {
-    std::map<int, int> counts;
-    for (int f = 0; f < frames; ++f) {
-      boss.update();
-      for (const auto& [kind, n] : shotsByKind()) counts[kind] += n;
-      clearShots();
-    }
-    return counts;
-  }
+  std::map<int, int> countSpawns(int frames) { return ::countSpawns(boss, frames); }
 
   ZoanBoss boss;
   int8_t playState = 0;
@@ -149,7 +129,7 @@ TEST_F(ZoanTest, WanderLegsStayInsideTheirTargetBox) {
 
   for (int f = 0; f < 350 * 30; ++f) {
     boss.update();
-    clearShots();
+    clearEnemyShots();
     ASSERT_GE(bossX, 100.0);
     ASSERT_LE(bossX, 540.0);
     ASSERT_GE(bossY, 80.0);
@@ -205,7 +185,7 @@ TEST_F(ZoanTest, HazardChargesThenFiresAnAimedChain) {
   playerY = 200;
   int particles = 0;
   for (int f = 0; f < 44; ++f) {
-    clearShots();
+    clearEnemyShots();
     boss.runHazard(&h);
     for (const EnemyShot& s : enemyShots) {
       if (s.kind == 37) {
@@ -216,11 +196,11 @@ TEST_F(ZoanTest, HazardChargesThenFiresAnAimedChain) {
         EXPECT_EQ(s.images, boss.iceImages);
       }
     }
-    ASSERT_EQ(shotsByKind().count(39), 0u);
+    ASSERT_EQ(liveShotsByKind().count(39), 0u);
   }
   EXPECT_EQ(particles, 19);  // at timers -38, -36, ..., -2
   EXPECT_EQ(h.timer, -1);
-  clearShots();
+  clearEnemyShots();
   boss.runHazard(&h);  // the timer reaches 0: strike
   ASSERT_EQ(enemyShots[0].kind, 39);
   EXPECT_EQ(enemyShots[1].kind, 0);
@@ -238,7 +218,7 @@ TEST_F(ZoanTest, HazardPatternsMakeTheirShots) {
   playerX = 300;
   playerY = 400;
   auto strike = [&](int mode, double x, double y) {
-    clearShots();
+    clearEnemyShots();
     h.mode = mode;
     h.x = x;
     h.y = y;
@@ -283,7 +263,7 @@ TEST_F(ZoanTest, HazardPatternsMakeTheirShots) {
   EXPECT_EQ(enemyShots[0].extra[1], &boss.iceCloudImage);
   int charge = 0;
   for (int f = 1; f <= 100; ++f) {
-    clearShots();
+    clearEnemyShots();
     boss.runHazard(&h);
     for (const EnemyShot& s : enemyShots) {
       if (s.kind == 37) {
@@ -340,7 +320,7 @@ TEST_F(ZoanTest, PhasesChangeBelowTwoThirdsAndOneThird) {
   EXPECT_EQ(boss.frameCounter, 0);
 
   // The orbit particles on the first frame of the phase.
-  clearShots();
+  clearEnemyShots();
   boss.update();
   std::vector<const EnemyShot*> orbit;
   for (const EnemyShot& s : enemyShots) {
@@ -354,9 +334,9 @@ TEST_F(ZoanTest, PhasesChangeBelowTwoThirdsAndOneThird) {
   EXPECT_EQ(orbit[0]->anchorX, &bossX);
   EXPECT_EQ(orbit[0]->anchorY, &bossY);
   EXPECT_EQ(orbit[0]->counter, 20);
-  clearShots();
+  clearEnemyShots();
   boss.update();
-  EXPECT_EQ(shotsByKind().count(42), 0u);
+  EXPECT_EQ(liveShotsByKind().count(42), 0u);
 
   bossHp = bossMaxHp * 0.3333333333333333;
   boss.update();
@@ -508,7 +488,7 @@ TEST_F(ZoanTest, PhaseTwoCyclesByDifficulty) {
           particles[f] += 1;
         }
       }
-      clearShots();
+      clearEnemyShots();
     }
     ASSERT_EQ(auraFrames.size(), 2u);
     EXPECT_EQ(auraFrames[0], 1);
@@ -548,7 +528,7 @@ TEST_F(ZoanTest, PhaseTwoSparklesSpreadByTheCycle) {
         lo = std::min(lo, s.angle / kDeg);
         hi = std::max(hi, s.angle / kDeg);
       }
-      clearShots();
+      clearEnemyShots();
     }
     EXPECT_NEAR(lo, 90 - c.width / 2, 1e-6);
     EXPECT_NEAR(hi, 90 - c.width / 2 + c.width, 1e-6);
@@ -609,10 +589,10 @@ TEST_F(ZoanTest, ArmsStackThenSpreadThenLeaveForTheEdges) {
     EXPECT_NEAR(bossParts[i].x, boss.edgeX[i], 1e-6);
     EXPECT_NEAR(bossParts[i].y, boss.edgeY[i], 1e-6);
   }
-  EXPECT_EQ(shotsByKind().count(48), 0u);
+  EXPECT_EQ(liveShotsByKind().count(48), 0u);
 
   // A drop 50 pixels behind the arm when its timer runs out, and a new wait.
-  clearShots();
+  clearEnemyShots();
   bossParts[4].timer = 1;
   boss.update();
   ASSERT_EQ(enemyShots[0].kind, 48);
@@ -639,14 +619,14 @@ TEST_F(ZoanTest, ArmDropWaitsByDifficulty) {
     for (int i = 0; i < 200; ++i) {
       bossParts[0].timer = 1;
       boss.update();
-      clearShots();
+      clearEnemyShots();
       ASSERT_GE(bossParts[0].timer, 400 - 50 * d);
       ASSERT_LE(bossParts[0].timer, 500 - 50 * d);
     }
   }
   bossParts[0].timer = -5;
   boss.update();
-  EXPECT_EQ(shotsByKind()[48], 1);
+  EXPECT_EQ(liveShotsByKind()[48], 1);
 }
 
 TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {

@@ -37,19 +37,7 @@ class ZoharTest : public ::testing::Test {
     EndLibrary();
   }
 
-  // Runs the boss for frames updates and counts the shots it made by kind,
-  // emptying the pool after every frame so it never fills.
-  std::map<int, int> countSpawns(int frames) {
-    std::map<int, int> counts;
-    for (int f = 0; f < frames; ++f) {
-      boss.update();
-      for (auto& s : enemyShots) {
-        if (s.kind != 0) counts[s.kind] += 1;
-      }
-      std::memset(enemyShots, 0, sizeof enemyShots);
-    }
-    return counts;
-  }
+  std::map<int, int> countSpawns(int frames) { return ::countSpawns(boss, frames); }
 
   int lightsIn(int draws) {
     int lights = 0;
@@ -58,7 +46,7 @@ class ZoharTest : public ::testing::Test {
       for (auto& s : enemyShots) {
         if (s.kind == 10) ++lights;
       }
-      std::memset(enemyShots, 0, sizeof enemyShots);
+      clearEnemyShots();
     }
     return lights;
   }
@@ -73,7 +61,7 @@ TEST_F(ZoharTest, SwayStaysWithinItsBoundsAndReachesThem) {
   double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
   for (int f = 0; f < 4000; ++f) {
     boss.update();
-    std::memset(enemyShots, 0, sizeof enemyShots);
+    clearEnemyShots();
     minX = std::min(minX, bossX);
     maxX = std::max(maxX, bossX);
     minY = std::min(minY, bossY);
@@ -161,7 +149,7 @@ TEST_F(ZoharTest, RingShotsCarryTheirCentreAndTurningDirection) {
   }
   EXPECT_EQ(ring, 10);
 
-  std::memset(enemyShots, 0, sizeof enemyShots);
+  clearEnemyShots();
   boss.patternStep = 0;
   boss.frameCounter = 69;  // curving ring at frame 70 (difficulty 2)
   boss.update();
@@ -271,7 +259,7 @@ TEST_F(ZoharTest, EightLightsPer101DrawsAndNoneOnceDestroyed) {
   EXPECT_GE(light.images, &boss.lightImages[3]);
   EXPECT_LE(light.images, &boss.lightImages[5]);
   EXPECT_NEAR(light.x * light.x + (light.y + 5) * (light.y + 5), 100.0, 1e-9);
-  std::memset(enemyShots, 0, sizeof enemyShots);
+  clearEnemyShots();
 
   playState = 2;
   EXPECT_EQ(lightsIn(303), 0);
