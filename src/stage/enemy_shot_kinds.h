@@ -81,6 +81,12 @@ inline void steerToward(EnemyShot* s, double tx, double ty, double step) {
 // nullptr when the pool is full. For kinds that place segments themselves.
 EnemyShot* claimFreeEnemyShot();
 
+// For laser heads: n standing segments of kind over the stretch from the
+// head back toward (oldX, oldY), moving with the head, facing heading, each
+// living counter frames. Segments the full pool cannot take are skipped.
+void layLaserSegments(const EnemyShot* head, int32_t oldX, int32_t oldY, int32_t n, uint8_t kind,
+                      int32_t counter, double heading);
+
 // An owner as seen at one moment, for shots anchored to it: the pointers to its
 // position, its slot's generation (0 for a boss global) and where it was.
 // A routine that makes several anchored children in one frame reads itself

@@ -393,19 +393,7 @@ void updateHomingLaserHead(EnemyShot* s) {
   if (speed2 <= 160000.0) return;
   double heading = shotAtan2(s->vy, s->vx);
   int32_t n = speed2 > 5000000.0 ? 3 : 2;
-  int32_t stepX = (oldX - truncToInt(s->x)) / n, stepY = (oldY - truncToInt(s->y)) / n;
-  for (int32_t i = 0; i < n; ++i) {
-    EnemyShot* seg = claimFreeEnemyShot();
-    if (!seg) continue;
-    seg->kind = 22;
-    seg->x = s->x + i * stepX;
-    seg->y = s->y + i * stepY;
-    seg->vx = s->vx;
-    seg->vy = s->vy;
-    seg->counter = 40;
-    seg->angle = heading;
-    seg->images = s->images;
-  }
+  layLaserSegments(s, oldX, oldY, n, 22, 40, heading);
 }
 
 // 22: a standing laser segment that pushes the ship away on contact.

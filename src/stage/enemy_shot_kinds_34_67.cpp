@@ -411,20 +411,7 @@ void updateFastLaserHead(EnemyShot* s) {
     return;
   }
   double heading = shotAtan2(s->vy, s->vx);
-  int32_t stepX = (oldX - truncToInt(s->x)) / 2;
-  int32_t stepY = (oldY - truncToInt(s->y)) / 2;
-  for (int i = 0; i < 2; ++i) {
-    EnemyShot* seg = claimFreeEnemyShot();
-    if (!seg) continue;
-    seg->kind = 55;
-    seg->x = s->x + i * stepX;
-    seg->y = s->y + i * stepY;
-    seg->vx = s->vx;
-    seg->vy = s->vy;
-    seg->counter = 7;
-    seg->angle = heading;
-    seg->images = s->images;
-  }
+  layLaserSegments(s, oldX, oldY, 2, 55, 7, heading);
 }
 
 // 55: a laser segment seen for six frames, fading.

@@ -93,6 +93,23 @@ EnemyShot* claimFreeEnemyShot() {
   return nullptr;
 }
 
+void layLaserSegments(const EnemyShot* head, int32_t oldX, int32_t oldY, int32_t n, uint8_t kind,
+                      int32_t counter, double heading) {
+  const int32_t stepX = (oldX - truncToInt(head->x)) / n, stepY = (oldY - truncToInt(head->y)) / n;
+  for (int32_t i = 0; i < n; ++i) {
+    EnemyShot* seg = claimFreeEnemyShot();
+    if (!seg) continue;
+    seg->kind = kind;
+    seg->x = head->x + i * stepX;
+    seg->y = head->y + i * stepY;
+    seg->vx = head->vx;
+    seg->vy = head->vy;
+    seg->counter = counter;
+    seg->angle = heading;
+    seg->images = head->images;
+  }
+}
+
 AnchorOwner anchorOwnerOf(double* ownerX, double* ownerY) {
   AnchorOwner owner{ownerX, ownerY, 0, ownerX ? *ownerX : 0.0, ownerY ? *ownerY : 0.0};
   int slot = slotHolding(ownerX);
