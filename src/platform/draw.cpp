@@ -185,38 +185,16 @@ inline int64_t roundInt(double x) {
   return x < 0 ? -floorInt(0.5 - x) : floorInt(x + 0.5);
 }
 
-// x = (c - B) / A for a row's limit, found with the row-invariant 1 / A.
-// The product can miss the quotient by an ulp or two, which matters only
-// when an integer lies between them; near a whole number the division
-// decides, so the limits are exactly the quotient's.
-struct Slope {
-  double A = 0, inv = 0;
-  bool divide = true;  // no usable reciprocal
-  explicit Slope(double a) : A(a) {
-    if (A != 0.0) {
-      inv = 1.0 / A;
-      divide = !std::isfinite(inv);
-    }
-  }
-  [[gnu::always_inline]] double at(double c, double B) const {
-    if (divide) return std::clamp((c - B) / A, -kBig, kBig);
-    const double t = std::clamp((c - B) * inv, -kBig, kBig);
-    double f = t - static_cast<double>(static_cast<int64_t>(t));
-    f = f < 0 ? -f : f;
-    if (f < 1e-6 || f > 1 - 1e-6) return std::clamp((c - B) / A, -kBig, kBig);
-    return t;
-  }
-};
-
 // Narrows [xmin, xmax] to the x where lo <= A x + B < hi.
-[[gnu::always_inline]] inline void narrow(const Slope& sl, double B, double lo, double hi,
-                                           int64_t& xmin, int64_t& xmax) {
-  if (sl.A == 0.0) {
+[[gnu::always_inline]] inline void narrow(double A, double B, double lo, double hi, int64_t& xmin,
+                                         int64_t& xmax) {
+  if (A == 0.0) {
     if (!(B >= lo && B < hi)) xmax = xmin - 1;
     return;
   }
-  const double t1 = sl.at(lo, B), t2 = sl.at(hi, B);
-  if (sl.A > 0) {
+  const double t1 = std::clamp((lo - B) / A, -kBig, kBig);
+  const double t2 = std::clamp((hi - B) / A, -kBig, kBig);
+  if (A > 0) {
     xmin = std::max(xmin, ceilInt(t1));
     xmax = std::min(xmax, ceilInt(t2) - 1);
   } else {
@@ -364,15 +342,14 @@ inline bool fitsRow(int64_t U, int64_t V, int64_t steps, int64_t dU, int64_t dV)
 // The spans of rows [y0, y1), one row at a time.
 int rowSpans(const RowSetup& r, const Diagonal& dg, int y0, int y1, kern::AffineSpan* spans) {
   const Affine& m = *r.m;
-  const Slope slopeU(m.au), slopeV(m.av);
   int count = 0;
   for (int y = y0; y < y1; ++y) {
     const double Y = y + 0.5;
     const double bu = m.bu * Y + m.cu + m.au * 0.5;  // u(x) = au x + bu
     const double bv = m.bv * Y + m.cv + m.av * 0.5;
     int64_t xmin = 0, xmax = kScreenW - 1;
-    narrow(slopeU, bu, 0.0, r.W, xmin, xmax);
-    narrow(slopeV, bv, 0.0, r.H, xmin, xmax);
+    narrow(m.au, bu, 0.0, r.W, xmin, xmax);
+    narrow(m.av, bv, 0.0, r.H, xmin, xmax);
     if (dg.on) narrowDiagonal(dg, y, xmin, xmax);
     if (xmin > xmax) continue;
     const int64_t U = roundInt((m.au * static_cast<double>(xmin) + bu) * 65536.0);
@@ -394,9 +371,8 @@ int rowSpans(const RowSetup& r, const Diagonal& dg, int y0, int y1, kern::Affine
 
 #ifdef QAV2_X86
 // rowSpans() four rows at a time on AVX2, for draws with no diagonal and
-// neither slope 0: every lane takes the same double-precision steps (with
-// the division where rowSpans() may take the reciprocal, which gives the
-// same limits), so the spans are the same.
+// neither slope 0: every lane takes the same double-precision steps, so the
+// spans are the same.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 int rowSpansAvx2(const RowSetup& r, int y0, int y1, kern::AffineSpan* spans) {
