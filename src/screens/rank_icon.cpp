@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shell/shell.h"
+
 void drawRankIcon(int x, int y, GraphHandle image, int* phase) {
   *phase += 6;
   int halfWidth = 10;
@@ -11,7 +13,7 @@ void drawRankIcon(int x, int y, GraphHandle image, int* phase) {
     // One full turn over the last 360 phase units: the half-width runs
     // from 10 through 0 to -10 (mirrored) and back to 10.
     const double degrees = static_cast<double>(*phase - kRankIconTurnStart);
-    halfWidth = static_cast<int>(10.0 * std::cos(degrees * 3.141592653589793 / 180.0));
+    halfWidth = static_cast<int>(10.0 * std::cos(degrees * kDegToRad));
   }
   DrawGraphQuad(x - halfWidth, y - 10, x + halfWidth, y - 10, x + halfWidth, y + 10, x - halfWidth,
                 y + 10, image, 0);

@@ -56,6 +56,20 @@ TEST_F(RankIconTest, QuadIsCentredTwentyPixelsHigh) {
   EXPECT_EQ(c.args[9], 0);  // not transparent
 }
 
+TEST_F(RankIconTest, HalfWidthFollowsTheGamesShortenedPi) {
+  // The game's pi is a hair short, so cos 300 degrees comes out just below
+  // 0.5: the icon is 8 pixels wide there, not 10; 60 degrees keeps 10.
+  struct Case {
+    int degrees, halfWidth;
+  };
+  for (const Case& c : {Case{60, 5}, Case{180, -10}, Case{300, 4}}) {
+    int phase = kRankIconTurnStart + c.degrees - 6;
+    headless::ClearLog();
+    drawRankIcon(0, 0, 3, &phase);
+    EXPECT_EQ(lastHalfWidth(), c.halfWidth) << c.degrees;
+  }
+}
+
 TEST_F(RankIconTest, NegativePhaseDelaysTheTurn) {
   int phase = -300;
   for (int i = 0; i < 50; ++i) drawRankIcon(0, 0, 3, &phase);
