@@ -8,6 +8,7 @@
 #include "screens/rank_icon.h"
 #include "shell/archive.h"
 #include "shell/save_file.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
@@ -110,15 +111,34 @@ int itemPlateCell(int id) {
 
 int clampWeight(int weight) { return std::clamp(weight, 0, 255); }
 
-}  // namespace
+// States of the screen.
+constexpr int kFadingIn = 0, kCountingRows = 1, kWaiting = 2, kHidingRows = 3, kShowingItems = 4,
+              kItemsShown = 5, kFadingOut = 6;
 
-void courseResultScene() {
-  FrameLimiter limiter;
+// The course total, the best course total and the unlocks are settled and
+// saved before the first frame; the rows then count up one after another.
+class CourseResultScreen : public Scene {
+ public:
+  CourseResultScreen();
+  ~CourseResultScreen();
+  FrameEnd frame();
+
+ private:
+  uint32_t rowTarget(int row) const { return row < 5 ? stageTotals[row] : courseTotal; }
+  void settle();
+  void countRow();
+  void hideRows();
+  void showItems();
+  void fadeOut();
+  void drawHeading();
+  void drawRows();
+  void drawItems();
+
   MenuBackdrop backdrop;
   MenuInput input;
   CourseResultImages images;
 
-  int state = 0;
+  int state = kFadingIn;
   int8_t rowIndex = 0;
   int rowAlpha = 0;
   uint32_t values[6] = {};
@@ -126,16 +146,27 @@ void courseResultScene() {
   int itemAlphas[UnlockItem::Count];
   int brightness = 0;
   bool newBest = false;
-  bool done = false;
-  int musicLevel = static_cast<int>(bgmVolume * 255u / 10000u);
+  int musicLevel = savedMusicVolume();
   const int musicFadeStep = musicLevel / 155;
+  uint32_t courseTotal = 0;
+  uint8_t items[UnlockItem::Count] = {};
+  int itemCount = 0;
+};
 
+CourseResultScreen::CourseResultScreen() : Scene(SceneRelease::kNothing) {
   images.load();
   backdrop.load();
   for (int k = 0; k < UnlockItem::Count; ++k) itemAlphas[k] = -200 * k;
+  settle();
+}
 
-  // Totals, unlocks and saves are settled before the first frame.
-  uint32_t courseTotal = 0;
+// The successor is stored on every way out, Esc and a closed window too.
+CourseResultScreen::~CourseResultScreen() {
+  currentScene = currentDifficulty > 2 ? 16 : 0;
+  StopMusicPlayback();
+}
+
+void CourseResultScreen::settle() {
   for (int i = 0; i < 5; ++i) courseTotal += stageTotals[i];
   if (courseTotal > bestCourseTotal) {
     bestCourseTotal = courseTotal;
@@ -145,8 +176,7 @@ void courseResultScene() {
     newBest = true;  // shown even when the file could not be written
   }
 
-  uint8_t items[UnlockItem::Count] = {};
-  const int itemCount = evaluateUnlocks(items, courseTotal);
+  itemCount = evaluateUnlocks(items, courseTotal);
   if (itemCount > 0) {
     SaveFile save;
     if (save.open()) {
@@ -156,124 +186,135 @@ void courseResultScene() {
     }
     save.close();
   }
+}
 
-  auto rowTarget = [&](int row) { return row < 5 ? stageTotals[row] : courseTotal; };
-  const unsigned int white = ScreenColorFromRgb(255, 255, 255);
-
-  while (ProcessWindowMessages() == 0) {
-    if (IsKeyDown(Key::Esc) || done || quitRequested != 0) break;
-    input.update();
-
-    switch (state) {
-      case 0:
-        brightness += 8;
-        if (brightness > 255) {
-          brightness = 255;
-          state = 1;
-        }
-        break;
-      case 1: {
-        const int r = rowIndex;
-        const uint32_t target = rowTarget(r);
-        if (target > values[r]) {
-          // Counted in 64 bits so a total near the top of the range cannot wrap.
-          values[r] =
-              static_cast<uint32_t>(std::min<uint64_t>(uint64_t{values[r]} + 137u, 0xFFFFFFFFu));
-        } else {
-          values[r] = target;
-          if (r < 5) {
-            rowIndex = static_cast<int8_t>(r + 1);
-            rowAlpha = 0;
-            if (rowIndex < 5) rankPhases[rowIndex] = rankPhases[rowIndex - 1] - 30;
-          } else {
-            rowAlpha = 255;
-            state = 2;
-          }
-        }
-        if (input.cPressed() && rowAlpha >= 255) values[rowIndex] = rowTarget(rowIndex);
-        rowAlpha = std::min(rowAlpha + 18, 255);
-        break;
+FrameEnd CourseResultScreen::frame() {
+  input.update();
+  switch (state) {
+    case kFadingIn:
+      brightness += 8;
+      if (brightness > 255) {
+        brightness = 255;
+        state = kCountingRows;
       }
-      case 2:
-        if (input.cPressed()) state = itemCount > 0 ? 3 : 6;
-        break;
-      case 3:
-        if (rowAlpha > 0) {
-          rowAlpha -= 30;
-        } else if (rowIndex > 0) {
-          rowIndex = static_cast<int8_t>(rowIndex - 1);
-          rowAlpha = 255;
-        }
-        if (rowIndex == 0 && rowAlpha <= 0) state = 4;
-        break;
-      case 4:
-        for (int k = 0; k < itemCount; ++k) {
-          if (itemAlphas[k] < 255) itemAlphas[k] += 30;
-        }
-        if (itemAlphas[itemCount - 1] >= 255) state = 5;
-        break;
-      case 5:
-        if (input.cPressed()) state = 6;
-        break;
-      default:
-        musicLevel -= musicFadeStep;
-        SetMusicVolume(std::max(musicLevel, 0));
-        brightness -= 8;
-        if (brightness < -10) done = true;
-        break;
-    }
-
-    // Backdrop and heading.
-    SetDrawBrightness(brightness, brightness, brightness);
-    backdrop.drawFrame(0);
-    SetBlendMode(1, 200);
-    DrawGraphAt(236, 5, images.ornament, 0);
-    SetBlendMode(0, 0);
-    DrawGraphAt(225, 25, images.headings[4], 1);
-
-    if (state != 4) {
-      for (int j = 0; j <= rowIndex && j <= 5; ++j) {
-        if (j == rowIndex) {
-          SetBlendMode(1, clampWeight(rowAlpha));
-        } else {
-          SetBlendMode(0, 0);
-        }
-        if (j < 5) {
-          const int y = 100 + 45 * j;
-          DrawGraphAt(131, y, images.rowPlate, 0);
-          drawRankIcon(460, y + 10, images.ranks[std::min<int>(stageRanks[j], 5)], &rankPhases[j]);
-          DrawGraphAt(165, y - 1, images.bossNames[j], 0);
-          drawNumber(values[j], 1, 420, y, 12);
-        } else {
-          DrawGraphAt(150, 360, images.totalLabel, 0);
-          const int w = state == 1 ? rowAlpha * 180 / 255 : 180;
-          DrawLineSegment(320 - w, 390, 320 + w, 390, white);
-          if (newBest && values[5] == courseTotal) DrawGraphAt(380, 350, images.newBestMark, 0);
-          drawNumber(values[5], 1, 470, 367, 12);
-        }
-      }
-      SetBlendMode(0, 0);
-    }
-
-    if (state >= 4) {
-      for (int k = 0; k < itemCount; ++k) {
-        const int a = itemAlphas[k];
-        const int y = 100 + 35 * k;
-        const int x = static_cast<int>(100.0 * std::sin(a * kPi / 459.0)) - 12;
-        const int id = items[k];
-        SetBlendMode(1, clampWeight(a));
-        DrawGraphAt(x, y, images.itemPlates[itemPlateCell(id)], 0);
-        DrawGraphAt(x + 45, y + 2, images.itemTexts[id - 1], 0);
-      }
-      SetBlendMode(0, 0);
-    }
-
-    SetDrawBrightness(255, 255, 255);
-    limiter.waitFrame();
-    PresentBackBuffer();
+      break;
+    case kCountingRows: countRow(); break;
+    case kWaiting:
+      if (input.cPressed()) state = itemCount > 0 ? kHidingRows : kFadingOut;
+      break;
+    case kHidingRows: hideRows(); break;
+    case kShowingItems: showItems(); break;
+    case kItemsShown:
+      if (input.cPressed()) state = kFadingOut;
+      break;
+    default: fadeOut(); break;
   }
+  drawHeading();
+  if (state != kShowingItems) drawRows();
+  if (state >= kShowingItems) drawItems();
+  SetDrawBrightness(255, 255, 255);
+  return FrameEnd::kNext;
+}
 
-  // The successor is stored on every way out, Esc and a closed window too.
-  currentScene = currentDifficulty > 2 ? 16 : 0;
-  StopMusicPlayback();
+// Counts the current row up by 137 a frame; the fire key, once the row is
+// fully shown, finishes it at once.
+void CourseResultScreen::countRow() {
+  const int r = rowIndex;
+  const uint32_t target = rowTarget(r);
+  if (target > values[r]) {
+    // Counted in 64 bits so a total near the top of the range cannot wrap.
+    values[r] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{values[r]} + 137u, 0xFFFFFFFFu));
+  } else {
+    values[r] = target;
+    if (r < 5) {
+      rowIndex = static_cast<int8_t>(r + 1);
+      rowAlpha = 0;
+      if (rowIndex < 5) rankPhases[rowIndex] = rankPhases[rowIndex - 1] - 30;
+    } else {
+      rowAlpha = 255;
+      state = kWaiting;
+    }
+  }
+  if (input.cPressed() && rowAlpha >= 255) values[rowIndex] = rowTarget(rowIndex);
+  rowAlpha = std::min(rowAlpha + 18, 255);
+}
+
+// The rows fade out from the last one up.
+void CourseResultScreen::hideRows() {
+  if (rowAlpha > 0) {
+    rowAlpha -= 30;
+  } else if (rowIndex > 0) {
+    rowIndex = static_cast<int8_t>(rowIndex - 1);
+    rowAlpha = 255;
+  }
+  if (rowIndex == 0 && rowAlpha <= 0) state = kShowingItems;
+}
+
+void CourseResultScreen::showItems() {
+  for (int k = 0; k < itemCount; ++k) {
+    if (itemAlphas[k] < 255) itemAlphas[k] += 30;
+  }
+  if (itemAlphas[itemCount - 1] >= 255) state = kItemsShown;
+}
+
+void CourseResultScreen::fadeOut() {
+  musicLevel -= musicFadeStep;
+  SetMusicVolume(std::max(musicLevel, 0));
+  brightness -= 8;
+  if (brightness < -10) done = true;
+}
+
+void CourseResultScreen::drawHeading() {
+  SetDrawBrightness(brightness, brightness, brightness);
+  backdrop.drawFrame(0);
+  SetBlendMode(1, 200);
+  DrawGraphAt(236, 5, images.ornament, 0);
+  SetBlendMode(0, 0);
+  DrawGraphAt(225, 25, images.headings[4], 1);
+}
+
+// The stage rows up to the current one (it fades in), then the total row.
+void CourseResultScreen::drawRows() {
+  for (int j = 0; j <= rowIndex && j <= 5; ++j) {
+    if (j == rowIndex) {
+      SetBlendMode(1, clampWeight(rowAlpha));
+    } else {
+      SetBlendMode(0, 0);
+    }
+    if (j < 5) {
+      const int y = 100 + 45 * j;
+      DrawGraphAt(131, y, images.rowPlate, 0);
+      drawRankIcon(460, y + 10, images.ranks[std::min<int>(stageRanks[j], 5)], &rankPhases[j]);
+      DrawGraphAt(165, y - 1, images.bossNames[j], 0);
+      drawNumber(values[j], 1, 420, y, 12);
+    } else {
+      DrawGraphAt(150, 360, images.totalLabel, 0);
+      const int w = state == kCountingRows ? rowAlpha * 180 / 255 : 180;
+      DrawLineSegment(320 - w, 390, 320 + w, 390, ScreenColorFromRgb(255, 255, 255));
+      if (newBest && values[5] == courseTotal) DrawGraphAt(380, 350, images.newBestMark, 0);
+      drawNumber(values[5], 1, 470, 367, 12);
+    }
+  }
+  SetBlendMode(0, 0);
+}
+
+// The items earned swing in from the left one after another.
+void CourseResultScreen::drawItems() {
+  for (int k = 0; k < itemCount; ++k) {
+    const int a = itemAlphas[k];
+    const int y = 100 + 35 * k;
+    const int x = static_cast<int>(100.0 * std::sin(a * kPi / 459.0)) - 12;
+    const int id = items[k];
+    SetBlendMode(1, clampWeight(a));
+    DrawGraphAt(x, y, images.itemPlates[itemPlateCell(id)], 0);
+    DrawGraphAt(x + 45, y + 2, images.itemTexts[id - 1], 0);
+  }
+  SetBlendMode(0, 0);
+}
+
+}  // namespace
+
+void courseResultScene() {
+  CourseResultScreen screen;
+  runSceneFrames(screen);
 }

@@ -4,6 +4,7 @@
 #include "screens/menu_widgets.h"
 #include "shell/archive.h"
 #include "shell/save_file.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 
 namespace {
@@ -106,128 +107,155 @@ int32_t optionVolumeBarWidth(uint32_t volume) {
   return (static_cast<int32_t>(volume) - static_cast<int32_t>(kOptionVolumeMin)) / 28;
 }
 
-void optionsScene() {
-  ReleaseAllGraphs();
-  DeleteAllSounds();
+namespace {
 
-  MenuCursor cursor(30, 110);
-  FrameLimiter limiter;
+// The three rows, each changed with Left and Right while the cursor is on it;
+// leaving for the title saves them.
+class OptionsScreen : public Scene {
+ public:
+  OptionsScreen();
+  ~OptionsScreen();
+  FrameEnd frame();
+
+ private:
+  void fade();
+  void drawRows();
+  void changeRow();
+  void takeInput();
+  void moveTo(int32_t to);
+
+  MenuCursor cursor{30, 110};
   MenuBackdrop backdrop;
   HelpBar help;
   MenuInput input;
   OptionsImages img;
+  SoundHandle sounds[3] = {};
+
+  int32_t maxDifficulty = 3;
+  int8_t phase = kFadingIn;
+  int32_t row = kMusicRow;
+  int32_t fadeLevel = 0;
+  uint8_t barAlpha = 0;
+  int32_t blinkCounter = 0;
+};
+
+OptionsScreen::OptionsScreen() : Scene(SceneRelease::kImagesAndSounds) {
   loadOptionsImages(img);
   backdrop.load();
 
   // The sounds take seVolume as they load, so it is on the screen's scale
   // first: the menu sounds then play at the volume the bar shows.
   seVolume = clampOptionVolume(seVolume);
-  SoundHandle sounds[3] = {};
   loadSoundList(1, 3, sounds);
 
-  const int32_t maxDifficulty = optionsMaxDifficulty(bestGradesLow, bestGradesHigh);
+  maxDifficulty = optionsMaxDifficulty(bestGradesLow, bestGradesHigh);
   currentDifficulty = difficultySetting;
   if (currentDifficulty < 2) currentDifficulty = 2;
   if (currentDifficulty > maxDifficulty) currentDifficulty = maxDifficulty;
   // bgmVolume is brought onto the scale in the first frame: the cursor starts
   // on the music row.
+}
 
-  int8_t phase = kFadingIn;
-  int32_t row = kMusicRow;
-  int32_t fadeLevel = 0;
-  uint8_t barAlpha = 0;
-  int32_t blinkCounter = 0;
-  bool done = false;
+OptionsScreen::~OptionsScreen() { cursor.release(); }
 
-  while (ProcessWindowMessages() == 0 && !IsKeyDown(Key::Esc) && !done && !quitRequested) {
-    ClearScreen();
-    input.update();
+FrameEnd OptionsScreen::frame() {
+  ClearScreen();
+  input.update();
+  fade();
+  drawRows();
+  // The row under the cursor can be changed in every phase, fades included.
+  changeRow();
+  SetBlendMode(1, 255);
+  help.setMessage(img.help[row]);
+  if (phase == kTakingInput) takeInput();
+  help.draw(150);
+  SetBlendMode(0, 0);
+  SetDrawBrightness(255, 255, 255);
+  return FrameEnd::kNext;
+}
 
-    if (phase == kFadingIn) {
-      fadeLevel += kFadeStep;
-      if (fadeLevel > 255) phase = kTakingInput;
-    } else if (phase == kLeaving) {
-      fadeLevel -= kFadeStep;
-      if (fadeLevel < 0) {
-        done = true;
-        currentScene = 0;
-        difficultySetting = currentDifficulty;
-        saveOptions();
-      }
+void OptionsScreen::fade() {
+  if (phase == kFadingIn) {
+    fadeLevel += kFadeStep;
+    if (fadeLevel > 255) phase = kTakingInput;
+  } else if (phase == kLeaving) {
+    fadeLevel -= kFadeStep;
+    if (fadeLevel < 0) {
+      done = true;
+      currentScene = 0;
+      difficultySetting = currentDifficulty;
+      saveOptions();
     }
-
-    SetDrawBrightness(fadeLevel, fadeLevel, fadeLevel);
-    backdrop.drawFrame(0);
-    SetBlendMode(1, 200);
-    DrawGraphAt(236, 5, img.ornament, 0);
-    SetBlendMode(0, 255);
-    DrawGraphAt(260, 23, img.namePlate[1], 0);
-
-    if (barAlpha < 250) barAlpha = static_cast<uint8_t>(barAlpha + (255 - barAlpha) / 5);
-    SetBlendMode(1, barAlpha);
-    DrawGraphAt(82 - barAlpha / 5, 120 + 90 * row, img.rowBar, 0);
-    SetBlendMode(0, 0);
-
-    static constexpr int kCursorX[3] = {27, 38, 44};
-    cursor.setTarget(kCursorX[row], 122 + 90 * row);
-    for (int i = 0; i < 3; ++i) DrawGraphAt(50, 115 + 90 * i, img.rowName[i], 1);
-    cursor.update();
-
-    drawVolumeBar(img, 105, bgmVolume, 135);
-    drawVolumeBar(img, 195, seVolume, 225);
-    DrawGraphAt(410, 292, img.difficultyName[currentDifficulty - 2], 0);
-
-    // The row under the cursor can be changed in every phase, fades included.
-    switch (row) {
-      case kMusicRow:
-        bgmVolume = steppedVolume(bgmVolume);
-        SetMusicVolume(static_cast<int>(bgmVolume * 255u / 10000u));
-        blinkStep(blinkCounter);
-        drawArrows(img, bgmVolume > kOptionVolumeMin, 137, bgmVolume < kOptionVolumeMax, 138);
-        break;
-      case kSoundRow:
-        seVolume = steppedVolume(seVolume);
-        for (SoundHandle s : sounds) SetSoundHandleVolume(static_cast<int>(seVolume), s);
-        // The decide sound is the sample of the new volume, once a blink period.
-        if (blinkStep(blinkCounter)) PlaySoundHandle(sounds[kDecideSound], 1, 1);
-        drawArrows(img, seVolume > kOptionVolumeMin, 226, seVolume < kOptionVolumeMax, 227);
-        break;
-      default:
-        if (input.rightPressed() && currentDifficulty < maxDifficulty) ++currentDifficulty;
-        if (input.leftPressed() && currentDifficulty > 2) --currentDifficulty;
-        blinkStep(blinkCounter);
-        drawArrows(img, currentDifficulty > 2, 295, currentDifficulty < maxDifficulty, 296);
-        break;
-    }
-    SetBlendMode(1, 255);
-    help.setMessage(img.help[row]);
-
-    if (phase == kTakingInput) {
-      if (input.upPressed() && row > kMusicRow) {
-        blinkCounter = 0;
-        --row;
-        barAlpha = 0;
-        PlaySoundHandle(sounds[kMoveSound], 1, 1);
-      }
-      if (input.downPressed() && row < kDifficultyRow) {
-        blinkCounter = 0;
-        ++row;
-        barAlpha = 0;
-        PlaySoundHandle(sounds[kMoveSound], 1, 1);
-      }
-      if (input.xPressed()) {
-        blinkCounter = 0;
-        phase = kLeaving;
-        PlaySoundHandle(sounds[kCancelSound], 1, 1);
-      }
-    }
-
-    help.draw(150);
-    SetBlendMode(0, 0);
-    SetDrawBrightness(255, 255, 255);
-    limiter.waitFrame();
-    PresentBackBuffer();
   }
+}
 
-  cursor.release();
+void OptionsScreen::drawRows() {
+  SetDrawBrightness(fadeLevel, fadeLevel, fadeLevel);
+  backdrop.drawFrame(0);
+  SetBlendMode(1, 200);
+  DrawGraphAt(236, 5, img.ornament, 0);
+  SetBlendMode(0, 255);
+  DrawGraphAt(260, 23, img.namePlate[1], 0);
+
+  if (barAlpha < 250) barAlpha = static_cast<uint8_t>(barAlpha + (255 - barAlpha) / 5);
+  SetBlendMode(1, barAlpha);
+  DrawGraphAt(82 - barAlpha / 5, 120 + 90 * row, img.rowBar, 0);
+  SetBlendMode(0, 0);
+
+  static constexpr int kCursorX[3] = {27, 38, 44};
+  cursor.setTarget(kCursorX[row], 122 + 90 * row);
+  for (int i = 0; i < 3; ++i) DrawGraphAt(50, 115 + 90 * i, img.rowName[i], 1);
+  cursor.update();
+
+  drawVolumeBar(img, 105, bgmVolume, 135);
+  drawVolumeBar(img, 195, seVolume, 225);
+  DrawGraphAt(410, 292, img.difficultyName[currentDifficulty - 2], 0);
+}
+
+void OptionsScreen::changeRow() {
+  switch (row) {
+    case kMusicRow:
+      bgmVolume = steppedVolume(bgmVolume);
+      SetMusicVolume(savedMusicVolume());
+      blinkStep(blinkCounter);
+      drawArrows(img, bgmVolume > kOptionVolumeMin, 137, bgmVolume < kOptionVolumeMax, 138);
+      break;
+    case kSoundRow:
+      seVolume = steppedVolume(seVolume);
+      for (SoundHandle s : sounds) SetSoundHandleVolume(static_cast<int>(seVolume), s);
+      // The decide sound is the sample of the new volume, once a blink period.
+      if (blinkStep(blinkCounter)) PlaySoundHandle(sounds[kDecideSound], 1, 1);
+      drawArrows(img, seVolume > kOptionVolumeMin, 226, seVolume < kOptionVolumeMax, 227);
+      break;
+    default:
+      if (input.rightPressed() && currentDifficulty < maxDifficulty) ++currentDifficulty;
+      if (input.leftPressed() && currentDifficulty > 2) --currentDifficulty;
+      blinkStep(blinkCounter);
+      drawArrows(img, currentDifficulty > 2, 295, currentDifficulty < maxDifficulty, 296);
+      break;
+  }
+}
+
+void OptionsScreen::moveTo(int32_t to) {
+  blinkCounter = 0;
+  row = to;
+  barAlpha = 0;
+  PlaySoundHandle(sounds[kMoveSound], 1, 1);
+}
+
+void OptionsScreen::takeInput() {
+  if (input.upPressed() && row > kMusicRow) moveTo(row - 1);
+  if (input.downPressed() && row < kDifficultyRow) moveTo(row + 1);
+  if (input.xPressed()) {
+    blinkCounter = 0;
+    phase = kLeaving;
+    PlaySoundHandle(sounds[kCancelSound], 1, 1);
+  }
+}
+
+}  // namespace
+
+void optionsScene() {
+  OptionsScreen screen;
+  runSceneFrames(screen);
 }

@@ -6,6 +6,7 @@
 #include "screens/menu_widgets.h"
 #include "screens/rank_icon.h"
 #include "shell/archive.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
@@ -99,111 +100,135 @@ void drawRecords(const RecordsImages& im) {
   }
 }
 
-}  // namespace
+// States of the screen.
+constexpr int kFadingIn = 0, kBrowsing = 1, kFadingOut = 2;
 
-void recordsScene() {
-  FrameLimiter limiter;
+// The records and the grid of best grades read once when the screen opens;
+// a hidden cursor picks the icon that keeps turning while fire is held.
+class RecordsScreen : public Scene {
+ public:
+  RecordsScreen();
+  FrameEnd frame();
+
+ private:
+  void browse();
+  void drawGrid();
+
   MenuBackdrop backdrop;
   RecordsImages images;
 
-  int state = 0;
+  int state = kFadingIn;
   int brightness = 0;
-  bool done = false;
   int cursorColumn = 0;
   int cursorRow = 0;
   bool directionLatch = false;
   int iconPhase[4][5];
+  int extraIconPhase = -1200;
+  SoundHandle cancelSound = 0;
+  GradeGrid grid;
+};
+
+RecordsScreen::RecordsScreen() : Scene(SceneRelease::kNothing) {
   for (int c = 0; c < 4; ++c) {
     for (int r = 0; r < 5; ++r) iconPhase[c][r] = -300 * c;
   }
-  int extraIconPhase = -1200;
-
   backdrop.load();
   images.load();
-  int cancelSound = 0;
   loadSoundList(3, 3, &cancelSound);
   SetSoundHandleVolume(static_cast<int>(seVolume), cancelSound);
-  const GradeGrid grid = GradeGrid::fromSaved(bestGradesLow, bestGradesHigh);
+  grid = GradeGrid::fromSaved(bestGradesLow, bestGradesHigh);
+}
 
-  while (ProcessWindowMessages() == 0) {
-    if (IsKeyDown(Key::Esc) || done || quitRequested != 0) break;
-
-    if (state == 0) {
-      brightness += 8;
-      if (brightness > 255) {
-        brightness = 255;
-        state = 1;
-      }
-    } else if (state == 1) {
-      // One step per press; a second direction held meanwhile does nothing.
-      struct Step {
-        int key, dc, dr;
-      };
-      static constexpr Step kSteps[] = {
-          {Key::Right, 1, 0}, {Key::Left, -1, 0}, {Key::Down, 0, 1}, {Key::Up, 0, -1}};
-      bool anyHeld = false;
-      for (const Step& step : kSteps) {
-        if (isInputDown(step.key) == 0) continue;
-        anyHeld = true;
-        if (!directionLatch) {
-          cursorColumn = std::clamp(cursorColumn + step.dc, 0, 3);
-          cursorRow = std::clamp(cursorRow + step.dr, 0, 4);
-          directionLatch = true;
-        }
-      }
-      if (!anyHeld) directionLatch = false;
-      // Holding fire keeps the icon under the cursor turning.
-      if (isInputDown(Key::C) != 0) {
-        int& phase = iconPhase[cursorColumn][cursorRow];
-        if (phase <= kRankIconTurnStart) phase = kRankIconTurnStart;
-      }
-      if (isInputDown(Key::X) != 0) {
-        PlaySoundHandle(cancelSound, 1, 1);
-        state = 2;
-      }
-    } else {
-      brightness -= 8;
-      if (brightness < -10) {
-        done = true;
-        currentScene = 0;
-      }
+FrameEnd RecordsScreen::frame() {
+  if (state == kFadingIn) {
+    brightness += 8;
+    if (brightness > 255) {
+      brightness = 255;
+      state = kBrowsing;
     }
-
-    SetDrawBrightness(brightness, brightness, brightness);
-    backdrop.drawFrame(0);
-    SetBlendMode(1, 200);
-    DrawGraphAt(236, 5, images.ornament, 0);
-    SetBlendMode(0, 0);
-    DrawGraphAt(280, 25, images.heading, 1);
-
-    // The hit rate is a percentage; a larger saved value is shown as 100.
-    if (bestHitRate > 100) bestHitRate = 100;
-    drawRecords(images);
-
-    if (grid.extraGrade != 0) {
-      DrawGraphAt(510, 220, images.columnHeadings[4], 0);
-      DrawGraphAt(40, 450, images.bossNames[5], 0);
-      drawRankIcon(550, 460, images.ranks[6 - grid.extraGrade], &extraIconPhase);
+  } else if (state == kBrowsing) {
+    browse();
+  } else {
+    brightness -= 8;
+    if (brightness < -10) {
+      done = true;
+      currentScene = 0;
     }
-
-    for (int c = 0; c < grid.columnCount; ++c)
-      DrawGraphAt(150 + 90 * c, 220, images.columnHeadings[c], 0);
-    for (int r = 0; r < grid.rowCount; ++r) DrawGraphAt(40, 250 + 40 * r, images.bossNames[r], 0);
-    for (int r = 0; r < grid.rowCount; ++r) {
-      for (int c = 0; c < grid.columnCount; ++c) {
-        const int x = 180 + 90 * c;
-        const int y = 260 + 40 * r;
-        const int g = grid.grade[r][c];
-        if (g != 0) {
-          drawRankIcon(x + 10, y, images.ranks[6 - g], &iconPhase[c][r]);
-        } else {
-          DrawGraphAt(x, y, images.noRank, 0);
-        }
-      }
-    }
-
-    SetDrawBrightness(255, 255, 255);
-    limiter.waitFrame();
-    PresentBackBuffer();
   }
+
+  SetDrawBrightness(brightness, brightness, brightness);
+  backdrop.drawFrame(0);
+  SetBlendMode(1, 200);
+  DrawGraphAt(236, 5, images.ornament, 0);
+  SetBlendMode(0, 0);
+  DrawGraphAt(280, 25, images.heading, 1);
+
+  // The hit rate is a percentage; a larger saved value is shown as 100.
+  if (bestHitRate > 100) bestHitRate = 100;
+  drawRecords(images);
+  drawGrid();
+  SetDrawBrightness(255, 255, 255);
+  return FrameEnd::kNext;
+}
+
+void RecordsScreen::browse() {
+  // One step per press; a second direction held meanwhile does nothing.
+  struct Step {
+    int key, dc, dr;
+  };
+  static constexpr Step kSteps[] = {
+      {Key::Right, 1, 0}, {Key::Left, -1, 0}, {Key::Down, 0, 1}, {Key::Up, 0, -1}};
+  bool anyHeld = false;
+  for (const Step& step : kSteps) {
+    if (isInputDown(step.key) == 0) continue;
+    anyHeld = true;
+    if (!directionLatch) {
+      cursorColumn = std::clamp(cursorColumn + step.dc, 0, 3);
+      cursorRow = std::clamp(cursorRow + step.dr, 0, 4);
+      directionLatch = true;
+    }
+  }
+  if (!anyHeld) directionLatch = false;
+  // Holding fire keeps the icon under the cursor turning.
+  if (isInputDown(Key::C) != 0) {
+    int& phase = iconPhase[cursorColumn][cursorRow];
+    if (phase <= kRankIconTurnStart) phase = kRankIconTurnStart;
+  }
+  if (isInputDown(Key::X) != 0) {
+    PlaySoundHandle(cancelSound, 1, 1);
+    state = kFadingOut;
+  }
+}
+
+// The extra stage, when cleared, takes the place of a fifth column and a
+// sixth row; then the headings and the grid.
+void RecordsScreen::drawGrid() {
+  if (grid.extraGrade != 0) {
+    DrawGraphAt(510, 220, images.columnHeadings[4], 0);
+    DrawGraphAt(40, 450, images.bossNames[5], 0);
+    drawRankIcon(550, 460, images.ranks[6 - grid.extraGrade], &extraIconPhase);
+  }
+
+  for (int c = 0; c < grid.columnCount; ++c)
+    DrawGraphAt(150 + 90 * c, 220, images.columnHeadings[c], 0);
+  for (int r = 0; r < grid.rowCount; ++r) DrawGraphAt(40, 250 + 40 * r, images.bossNames[r], 0);
+  for (int r = 0; r < grid.rowCount; ++r) {
+    for (int c = 0; c < grid.columnCount; ++c) {
+      const int x = 180 + 90 * c;
+      const int y = 260 + 40 * r;
+      const int g = grid.grade[r][c];
+      if (g != 0) {
+        drawRankIcon(x + 10, y, images.ranks[6 - g], &iconPhase[c][r]);
+      } else {
+        DrawGraphAt(x, y, images.noRank, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void recordsScene() {
+  RecordsScreen screen;
+  runSceneFrames(screen);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "shell/archive.h"
+#include "shell/trunc_int.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
 
@@ -23,13 +24,6 @@ constexpr int kMoveSound = 0, kDecideSound = 1, kCancelSound = 2;
 constexpr int kLockedCell = 8;
 constexpr int kListLength[3] = {3, 8, 4};
 
-int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 // Moves value by step toward target: lowered when above, then raised when below.
 int32_t approach(int32_t value, int32_t target, int32_t step) {
   if (value > target) value -= step;
@@ -41,7 +35,7 @@ bool nibbleSet(uint32_t flags, int lowBit) { return ((flags >> lowBit) & 0xFu) !
 
 }  // namespace
 
-ShipSettingsScreen::ShipSettingsScreen() {
+ShipSettingsScreen::ShipSettingsScreen() : Scene(SceneRelease::kNothing) {
   backdrop.load();
   packArchive.reopen();
   packArchive.loadGraph("TWINGb.bmp", &ornamentImage);
@@ -55,7 +49,6 @@ ShipSettingsScreen::ShipSettingsScreen() {
   packArchive.loadDividedGraphs("SETTING_HELP1.bmp", 4, 1, 4, 320, 20, helpImages);
   packArchive.loadDividedGraphs("SETTING_STATE.bmp", 4, 1, 4, 87, 15, stateImages);
   packArchive.closeFile();
-  // Loaded on top of what the previous screen left; nothing is released here.
   loadSoundList(1, 3, sounds);
 
   // A new course starts with fresh records and the standard ship.
@@ -83,7 +76,7 @@ ShipSettingsScreen::ShipSettingsScreen() {
   for (int f = 2; f < 8; ++f) frameAvailable[f] = nibbleSet(unlockFlags, (7 - f) * 4);
   for (int i = 0; i < 4; ++i) pluginAvailable[i] = pluginLevels[i] != 0;
 
-  musicLevel = static_cast<int32_t>(bgmVolume * 255u / 10000u);
+  musicLevel = savedMusicVolume();
   musicFadeStep = static_cast<int32_t>(static_cast<uint32_t>(musicLevel) / 31u);
   playMusicEntry(1);
 }
@@ -93,7 +86,7 @@ ShipSettingsScreen::~ShipSettingsScreen() {
   cursor.release();
 }
 
-bool ShipSettingsScreen::frame() {
+FrameEnd ShipSettingsScreen::frame() {
   bool ended = false;
   if (settingsPhase == kSettingsFadingIn) {
     fadeLevel += 8;
@@ -114,14 +107,7 @@ bool ShipSettingsScreen::frame() {
     }
   }
   draw();
-  return !ended;
-}
-
-bool ShipSettingsScreen::frameAndPresent() {
-  const bool goOn = frame();
-  limiter.waitFrame();
-  PresentBackBuffer();
-  return goOn;
+  return ended ? FrameEnd::kLast : FrameEnd::kNext;
 }
 
 void ShipSettingsScreen::playSound(int which) { PlaySoundHandle(sounds[which], 1, 1); }
@@ -334,8 +320,7 @@ void ShipSettingsScreen::drawMainColumn() {
 void ShipSettingsScreen::drawPreviewBars() {
   const int32_t previewHp = (100 + styleHpAdd + frameHpAdd) * 10;
   const int32_t previewEnergy = (10 + styleEnergyAdd + frameEnergyAdd) * 10;
-  shimmerPos += 5;
-  if (shimmerPos > 950) shimmerPos = 0;
+  advanceShimmer(&shimmerPos);
   shownHp = approach(shownHp, chosenHp, 20);
   shownEnergy = approach(shownEnergy, chosenEnergy, 2);
 
@@ -348,14 +333,11 @@ void ShipSettingsScreen::drawPreviewBars() {
     const int32_t shimmerEnd = gain ? a : b;
     const int32_t end = gain ? b : a;
     const unsigned int edge = gain ? ScreenColorFromRgb(250, 250, 0) : ScreenColorFromRgb(250, 0, 0);
-    for (int32_t i = 0; i < end; ++i) {  // end is never below shimmerEnd
-      unsigned int colour = edge;
-      if (i < shimmerEnd) {
-        const int32_t g = shimmerLevel(shimmerPos, i);
-        colour = hp ? ScreenColorFromRgb(50, g, 220) : ScreenColorFromRgb(g, 240, 0);
-      }
-      DrawLineSegment(90 + i, y, 82 + i, y + 8, colour);
-    }
+    drawSlantedLines(0, end, 90, y, 82, y + 8, [&](int32_t i) {
+      if (i >= shimmerEnd) return edge;  // end is never below shimmerEnd
+      const int32_t g = shimmerLevel(shimmerPos, i);
+      return hp ? ScreenColorFromRgb(50, g, 220) : ScreenColorFromRgb(g, 240, 0);
+    });
   };
   SetBlendMode(1, 100);
   drawBar(shownHp, previewHp, 1000, 420, true);
@@ -382,7 +364,5 @@ void ShipSettingsScreen::drawFactor(uint8_t* shown, uint8_t chosen, int8_t frame
 
 void shipSettingsScene() {
   ShipSettingsScreen screen;
-  while (ProcessWindowMessages() == 0 && IsKeyDown(Key::Esc) == 0 && quitRequested == 0) {
-    if (!screen.frameAndPresent()) break;
-  }
+  runSceneFrames(screen);
 }

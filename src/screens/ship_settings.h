@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 
 // Preview adds of one style or frame, in units of 10 (hit points, energy) and
@@ -32,23 +33,18 @@ constexpr int8_t kSettingsPluginList = 3;
 // ship for the next course.
 constexpr int kSecondShipKey = Key::V;
 
-// One visit of the screen, split so that the scene function and the tests run
-// the same code: construction does the set-up up to the music, frame() one pass
-// of the frame loop up to (not including) the wait and the present, and the
-// destructor the leaving (music stopped, cursor and help bar released).
-class ShipSettingsScreen {
+// One visit of the screen, in the shape of every scene (shell/scene.h); the
+// tests drive its frames directly. Nothing is released when it opens: the
+// menu sounds are loaded on top of what the previous screen left.
+class ShipSettingsScreen : public Scene {
  public:
   ShipSettingsScreen();
   ~ShipSettingsScreen();
-  ShipSettingsScreen(const ShipSettingsScreen&) = delete;
-  ShipSettingsScreen& operator=(const ShipSettingsScreen&) = delete;
 
-  // Returns false once the leaving fade has ended (currentScene is then set).
-  bool frame();
-  // frame() followed by the frame limiter and the present.
-  bool frameAndPresent();
+  // The last frame is the one that ends the leaving fade (currentScene is
+  // then set); it is still presented.
+  FrameEnd frame();
 
-  FrameLimiter limiter;
   MenuCursor cursor{28, 126};
   HelpBar help;
   MenuInput input;
@@ -90,7 +86,7 @@ class ShipSettingsScreen {
   GraphHandle helpImages[4] = {};
   GraphHandle stateImages[4] = {};
   // Menu sounds: cursor moved, decided, cancelled.
-  int sounds[3] = {};
+  SoundHandle sounds[3] = {};
 
  private:
   void takeInput();

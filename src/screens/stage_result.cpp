@@ -10,6 +10,7 @@
 #include "screens/menu_widgets.h"
 #include "shell/archive.h"
 #include "shell/save_file.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "shell/trunc_int.h"
 #include "stage/hud.h"
@@ -74,8 +75,9 @@ StageResultFigures settleStageResult() {
   const int64_t l = currentDifficulty;
   const int64_t s = currentStage;
 
-  // Hit rate in unsigned 32-bit arithmetic; a miss count above the shots
-  // wraps past 100 and earns no hit-rate bonus.
+  // Hit rate in unsigned 32-bit arithmetic. A miss count above the shots
+  // wraps around to an arbitrary rate, as a rule far above 100; the bonus
+  // below only pays for 70 to 100 and the records step caps the best at 100.
   uint32_t hitRate = 0;
   if (shotsFired != 0) {
     const uint32_t fired = static_cast<uint32_t>(shotsFired);
@@ -172,13 +174,15 @@ struct ResultRow {
 };
 
 struct ResultImages {
-  int bar = 0, barLong = 0, strip = 0, plate = 0, heading = 0, bonus = 0;
-  int names[15] = {};
-  int ranks[6] = {};
+  GraphHandle bar = 0, barLong = 0, strip = 0, plate = 0, heading = 0, bonus = 0;
+  GraphHandle names[15] = {};
+  GraphHandle ranks[6] = {};
 };
 
 constexpr int kTotalRow = 8;
 constexpr int kTotalRowStartX = -493;
+// Small label beside the value of each row.
+constexpr int kSmallLabel[8] = {9, 12, 11, 10, 9, 13, 10, 9};
 
 void loadImages(ResultImages* im) {
   packArchive.reopen();
@@ -243,12 +247,32 @@ void drawAndSlideOut(int i, ResultRow& row, int* slideOutCounter, const ResultIm
   }
 }
 
-}  // namespace
+// States of the screen.
+constexpr int kCountingUp = 1, kCountingTotal = 2, kRevealingRank = 3, kRankShown = 4,
+              kSlidingOut = 5;
 
-void stageResultScene() {
-  DeleteAllSounds();
+// Everything is settled and saved before the first frame; the nine rows then
+// slide in and count up over the darkened last frame of the stage.
+class StageResultScreen : public Scene {
+ public:
+  StageResultScreen();
+  ~StageResultScreen();
+  FrameEnd frame();
 
-  int state = 1;
+ private:
+  // Where a value is set when it passes or is cut short: row 0 shows whole points.
+  double settledValue(int i) const { return i == 0 ? hpLostShown : targets[i]; }
+  void drawBackground();
+  void startNextRow();
+  void moveAndDrawRows();
+  void countUp();
+  void takeFireKey();
+  void drawValues();
+  void countTotal();
+  void drawRank();
+  void leaveOnceOut();
+
+  int state = kCountingUp;
   ResultRow rows[9];
   double values[9] = {};  // rows 0..7, then the total
   int32_t rowDelay = 0;
@@ -257,206 +281,241 @@ void stageResultScene() {
   int32_t glowPulse = 0;
   bool glowRising = true;
   uint8_t backgroundBrightness = 255;
-  bool done = false;
-  int32_t musicLevel = static_cast<int32_t>(bgmVolume * 255u / 10000u);
+  int32_t musicLevel = savedMusicVolume();
   // The options screen never sets a volume whose step rounds to 0; should one
   // appear, the fade still ends.
   const int32_t musicFadeStep = std::max(musicLevel / 31, 1);
   MenuInput input;
-  FrameLimiter limiter;
-
   ResultImages im;
-  loadImages(&im);
 
-  // Everything is settled and saved before the first frame.
-  const StageResultFigures f = settleStageResult();
+  StageResultFigures figures;
+  double hpLost = 0.0;
+  double hpLostShown = 0.0;
+  double targets[8] = {};
+  int32_t rowBonus[8] = {};
+};
+
+StageResultScreen::StageResultScreen() : Scene(SceneRelease::kSounds) {
+  loadImages(&im);
+  figures = settleStageResult();
   saveRecords();
 
-  const double hpLost = playerMaxHp - playerHp;
-  const double hpLostShown = std::trunc(hpLost);
-  const double targets[8] = {hpLost,
-                             static_cast<double>(clearTimeSeconds),
-                             static_cast<double>(resultMaxCombo),
-                             static_cast<double>(comboBonusCount),
-                             static_cast<double>(resultBestBonus),
-                             static_cast<double>(stageHitRate),
-                             static_cast<double>(guardUses),
-                             static_cast<double>(score)};
-  // Where a value is set when it passes or is cut short: row 0 shows whole points.
-  auto settledValue = [&](int i) { return i == 0 ? hpLostShown : targets[i]; };
-  const int32_t rowBonus[8] = {f.lifeBonus,  f.timeBonus,    f.comboBonus, f.bonusCountBonus,
-                               0,            f.hitRateBonus, f.guardBonus, 0};
-  static constexpr int kSmallLabel[8] = {9, 12, 11, 10, 9, 13, 10, 9};
-
-  PlayMusicFile(musicFileNames[2], 3);
-  SetMusicVolume(musicLevel);
-
-  while (ProcessWindowMessages() == 0) {
-    if (IsKeyDown(Key::Esc) || done || quitRequested != 0) break;
-    ClearScreen();
-    input.update();
-
-    // Background, darkening to 99.
-    if (backgroundBrightness > 100) backgroundBrightness -= 4;
-    SetDrawBrightness(backgroundBrightness, backgroundBrightness, backgroundBrightness);
-    DrawGraphAt(0, 0, resultBackgroundImage, 0);
-    SetDrawBrightness(255, 255, 255);
-
-    // Heading.
-    SetBlendMode(1, rows[0].alpha - 50);
-    DrawGraphAt(236, 5, im.heading, 0);
-    SetBlendMode(1, rows[0].alpha);
-    DrawGraphAt(264, 25, im.names[8], 1);
-    SetBlendMode(0, 0);
-
-    // At most one row starts per frame, ten frames apart.
-    for (int i = 0; i < 9; ++i) {
-      if (rows[i].started) continue;
-      if (rowDelay <= 0) {
-        rows[i].started = true;
-        rows[i].x = i == kTotalRow ? kTotalRowStartX : -254;
-        rows[i].y = i == kTotalRow ? 400 : 78 + 40 * i;
-        rows[i].width = 0;
-        rowDelay = 10;
-      }
-      break;
-    }
-
-    for (int i = 0; i < 9; ++i) {
-      if (!rows[i].started) continue;
-      if (state == 5) {
-        drawAndSlideOut(i, rows[i], &slideOutCounter, im);
-      } else {
-        slideInAndDraw(i, rows[i], state, im);
-      }
-    }
-    rowDelay -= 1;
-
-    // Count-up.
-    if (state == 1) {
-      const double hpStep = hpLost > 1000.0 ? hpLost * 0.001 : 1.0;
-      const double timeStep = targets[1] > 1000.0 ? targets[1] * 0.001 : 1.0;
-      const double comboStep = targets[2] > 1000.0 ? targets[2] * 0.001 : 1.0;
-      const double bestBonusStep = resultBestBonus > 1000 ? resultBestBonus / 1000 : 1.0;
-      const double scoreStep = score > 1000 ? score / 1000 : 1.0;
-      const double steps[8] = {hpStep, timeStep, comboStep, 1.0, bestBonusStep, 1.0, 1.0,
-                               scoreStep};
-      for (int i = 0; i < 8; ++i) {
-        const bool stepsOnlyWhileBelow = i == 3 || i == 5 || i == 6;
-        if (stepsOnlyWhileBelow) {
-          if (values[i] < targets[i]) values[i] += 1.0;
-        } else {
-          if (values[i] < targets[i]) values[i] += steps[i];
-          if (values[i] > targets[i]) values[i] = settledValue(i);
-        }
-      }
-      if (values[7] == targets[7]) {
-        state = 2;
-        for (int i = 0; i < 7; ++i) {
-          if (values[i] < settledValue(i)) values[i] = settledValue(i);
-        }
-      }
-    }
-
-    // Fire key: a press that comes too early is spent on nothing.
-    if (input.cPressed()) {
-      if (state == 1 && rows[7].started && rows[7].x == 0) {
-        for (int i = 0; i < 8; ++i) values[i] = settledValue(i);
-      } else if (state == 2 && rows[kTotalRow].started && rows[kTotalRow].x == 0) {
-        values[8] = f.total;
-      } else if (state == 4) {
-        for (ResultRow& row : rows) row.width = 0;
-        state = 5;
-      }
-    }
-
-    // Values and bonus marks.
-    glowPulse += glowRising ? 2 : -2;
-    if (glowRising && glowPulse >= 120) glowRising = false;
-    if (!glowRising && glowPulse <= -80) glowRising = true;
-    for (int i = 0; i < 8; ++i) {
-      const int y = 78 + 40 * i;
-      const int alpha = rows[i].alpha;
-      SetBlendMode(1, alpha);
-      DrawGraphAt(300, y + 15, im.plate, 1);
-      DrawGraphAt(330, y - 1, im.names[kSmallLabel[i]], 1);
-      drawNumber(static_cast<int64_t>(values[i]), 1, 310, y + 3, 12);
-      if (rowBonus[i] > 0) {
-        SetBlendMode(1, alpha);
-        DrawGraphAt(520, y - 1, im.bonus, 0);
-        drawNumber(rowBonus[i], 1, 500, y + 3, 12);
-        if (alpha == 255) {
-          SetBlendMode(2, glowPulse / 2);
-          DrawGraphAt(520, y - 1, im.bonus, 0);
-        }
-      }
-      SetBlendMode(0, 0);
-    }
-
-    // Total and rank.
-    if (state != 1) {
-      const int alpha = rows[kTotalRow].alpha;
-      values[8] += f.total > 1000 ? static_cast<double>(f.total / 1000) : 1.0;
-      if (values[8] >= f.total) {
-        values[8] = f.total;
-        if (state == 2) state = 3;
-      }
-      SetBlendMode(1, alpha);
-      drawNumber(static_cast<int64_t>(values[8]), 1, 420, 425, 12);
-      const int rankImage = im.ranks[f.rank];
-      if (state == 3) {
-        rankAnim -= 3;
-        if (rankAnim > 30) {
-          SetBlendMode(1, 90 - rankAnim);
-          DrawGraphRotated(480, 430, 0.1 + 0.03 * rankAnim, 0.0, rankImage, 1, 0);
-        } else {
-          SetBlendMode(1, 125);
-          DrawGraphRotated(480, 430, 1.0, 0.0, rankImage, 1, 0);
-        }
-        if (rankAnim < 60) {
-          SetBlendMode(1, 60 - rankAnim);
-          DrawGraphRotated(480, 430, 1.0 + 0.03 * rankAnim, 0.0, rankImage, 1, 0);
-        }
-        if (rankAnim <= 0) {
-          rankAnim = 0;
-          state = 4;
-        }
-      }
-      if (state == 4) {
-        rankAnim += 1;
-        if (rankAnim >= 90) rankAnim = 0;
-        SetBlendMode(1, 90 - rankAnim);
-        DrawGraphRotated(480, 430, 1.0 + 0.01 * rankAnim, 0.0, rankImage, 1, 0);
-      }
-      if (state == 4 || state == 5) {
-        SetBlendMode(1, alpha);
-        DrawGraphAt(460, 410, rankImage, 1);
-      }
-      SetBlendMode(0, 0);
-    }
-
-    // Leaving once the total row is out of sight.
-    if (state == 5 && rows[kTotalRow].started && rows[kTotalRow].x <= kTotalRowStartX) {
-      if (currentStage == 5) {
-        currentScene = 14;  // the course result plays on with this music
-        done = true;
-      } else {
-        musicLevel -= musicFadeStep;
-        SetMusicVolume(std::max(musicLevel, 0));
-        if (musicLevel < 10) {
-          if (currentStage >= 1 && currentStage <= 4) {
-            currentStage += 1;
-            currentScene = 2;
-          } else {
-            currentScene = 0;  // the extra stage returns to the title
-          }
-          done = true;
-        }
-      }
-    }
-
-    limiter.waitFrame();
-    PresentBackBuffer();
+  hpLost = playerMaxHp - playerHp;
+  hpLostShown = std::trunc(hpLost);
+  const double rowTargets[8] = {hpLost,
+                                static_cast<double>(clearTimeSeconds),
+                                static_cast<double>(resultMaxCombo),
+                                static_cast<double>(comboBonusCount),
+                                static_cast<double>(resultBestBonus),
+                                static_cast<double>(stageHitRate),
+                                static_cast<double>(guardUses),
+                                static_cast<double>(score)};
+  const int32_t bonuses[8] = {figures.lifeBonus,  figures.timeBonus,    figures.comboBonus,
+                              figures.bonusCountBonus, 0,             figures.hitRateBonus,
+                              figures.guardBonus, 0};
+  for (int i = 0; i < 8; ++i) {
+    targets[i] = rowTargets[i];
+    rowBonus[i] = bonuses[i];
   }
+  playMusicEntry(2);
+}
+
+// The course result plays on with this music; every other way out stops it.
+StageResultScreen::~StageResultScreen() {
   if (!(done && currentScene == 14)) StopMusicPlayback();
+}
+
+FrameEnd StageResultScreen::frame() {
+  ClearScreen();
+  input.update();
+  drawBackground();
+  startNextRow();
+  moveAndDrawRows();
+  rowDelay -= 1;
+  if (state == kCountingUp) countUp();
+  takeFireKey();
+  drawValues();
+  if (state != kCountingUp) {
+    countTotal();
+    drawRank();
+  }
+  leaveOnceOut();
+  return FrameEnd::kNext;
+}
+
+// The last frame of the stage, darkening to 99, and the heading.
+void StageResultScreen::drawBackground() {
+  if (backgroundBrightness > 100) backgroundBrightness -= 4;
+  SetDrawBrightness(backgroundBrightness, backgroundBrightness, backgroundBrightness);
+  DrawGraphAt(0, 0, resultBackgroundImage, 0);
+  SetDrawBrightness(255, 255, 255);
+
+  SetBlendMode(1, rows[0].alpha - 50);
+  DrawGraphAt(236, 5, im.heading, 0);
+  SetBlendMode(1, rows[0].alpha);
+  DrawGraphAt(264, 25, im.names[8], 1);
+  SetBlendMode(0, 0);
+}
+
+// At most one row starts per frame, ten frames apart.
+void StageResultScreen::startNextRow() {
+  for (int i = 0; i < 9; ++i) {
+    if (rows[i].started) continue;
+    if (rowDelay <= 0) {
+      rows[i].started = true;
+      rows[i].x = i == kTotalRow ? kTotalRowStartX : -254;
+      rows[i].y = i == kTotalRow ? 400 : 78 + 40 * i;
+      rows[i].width = 0;
+      rowDelay = 10;
+    }
+    break;
+  }
+}
+
+void StageResultScreen::moveAndDrawRows() {
+  for (int i = 0; i < 9; ++i) {
+    if (!rows[i].started) continue;
+    if (state == kSlidingOut) {
+      drawAndSlideOut(i, rows[i], &slideOutCounter, im);
+    } else {
+      slideInAndDraw(i, rows[i], state, im);
+    }
+  }
+}
+
+void StageResultScreen::countUp() {
+  const double hpStep = hpLost > 1000.0 ? hpLost * 0.001 : 1.0;
+  const double timeStep = targets[1] > 1000.0 ? targets[1] * 0.001 : 1.0;
+  const double comboStep = targets[2] > 1000.0 ? targets[2] * 0.001 : 1.0;
+  const double bestBonusStep = resultBestBonus > 1000 ? resultBestBonus / 1000 : 1.0;
+  const double scoreStep = score > 1000 ? score / 1000 : 1.0;
+  const double steps[8] = {hpStep, timeStep, comboStep, 1.0, bestBonusStep, 1.0, 1.0, scoreStep};
+  for (int i = 0; i < 8; ++i) {
+    const bool stepsOnlyWhileBelow = i == 3 || i == 5 || i == 6;
+    if (stepsOnlyWhileBelow) {
+      if (values[i] < targets[i]) values[i] += 1.0;
+    } else {
+      if (values[i] < targets[i]) values[i] += steps[i];
+      if (values[i] > targets[i]) values[i] = settledValue(i);
+    }
+  }
+  if (values[7] == targets[7]) {
+    state = kCountingTotal;
+    for (int i = 0; i < 7; ++i) {
+      if (values[i] < settledValue(i)) values[i] = settledValue(i);
+    }
+  }
+}
+
+// Fire key: a press that comes too early is spent on nothing.
+void StageResultScreen::takeFireKey() {
+  if (!input.cPressed()) return;
+  if (state == kCountingUp && rows[7].started && rows[7].x == 0) {
+    for (int i = 0; i < 8; ++i) values[i] = settledValue(i);
+  } else if (state == kCountingTotal && rows[kTotalRow].started && rows[kTotalRow].x == 0) {
+    values[8] = figures.total;
+  } else if (state == kRankShown) {
+    for (ResultRow& row : rows) row.width = 0;
+    state = kSlidingOut;
+  }
+}
+
+// Values and bonus marks of rows 0..7.
+void StageResultScreen::drawValues() {
+  glowPulse += glowRising ? 2 : -2;
+  if (glowRising && glowPulse >= 120) glowRising = false;
+  if (!glowRising && glowPulse <= -80) glowRising = true;
+  for (int i = 0; i < 8; ++i) {
+    const int y = 78 + 40 * i;
+    const int alpha = rows[i].alpha;
+    SetBlendMode(1, alpha);
+    DrawGraphAt(300, y + 15, im.plate, 1);
+    DrawGraphAt(330, y - 1, im.names[kSmallLabel[i]], 1);
+    drawNumber(static_cast<int64_t>(values[i]), 1, 310, y + 3, 12);
+    if (rowBonus[i] > 0) {
+      SetBlendMode(1, alpha);
+      DrawGraphAt(520, y - 1, im.bonus, 0);
+      drawNumber(rowBonus[i], 1, 500, y + 3, 12);
+      if (alpha == 255) {
+        SetBlendMode(2, glowPulse / 2);
+        DrawGraphAt(520, y - 1, im.bonus, 0);
+      }
+    }
+    SetBlendMode(0, 0);
+  }
+}
+
+void StageResultScreen::countTotal() {
+  values[8] += figures.total > 1000 ? static_cast<double>(figures.total / 1000) : 1.0;
+  if (values[8] >= figures.total) {
+    values[8] = figures.total;
+    if (state == kCountingTotal) state = kRevealingRank;
+  }
+  SetBlendMode(1, rows[kTotalRow].alpha);
+  drawNumber(static_cast<int64_t>(values[8]), 1, 420, 425, 12);
+}
+
+// The rank shrinks into place, then a ring swells from it every 90 frames.
+void StageResultScreen::drawRank() {
+  const GraphHandle rankImage = im.ranks[figures.rank];
+  if (state == kRevealingRank) {
+    rankAnim -= 3;
+    if (rankAnim > 30) {
+      SetBlendMode(1, 90 - rankAnim);
+      DrawGraphRotated(480, 430, 0.1 + 0.03 * rankAnim, 0.0, rankImage, 1, 0);
+    } else {
+      SetBlendMode(1, 125);
+      DrawGraphRotated(480, 430, 1.0, 0.0, rankImage, 1, 0);
+    }
+    if (rankAnim < 60) {
+      SetBlendMode(1, 60 - rankAnim);
+      DrawGraphRotated(480, 430, 1.0 + 0.03 * rankAnim, 0.0, rankImage, 1, 0);
+    }
+    if (rankAnim <= 0) {
+      rankAnim = 0;
+      state = kRankShown;
+    }
+  }
+  if (state == kRankShown) {
+    rankAnim += 1;
+    if (rankAnim >= 90) rankAnim = 0;
+    SetBlendMode(1, 90 - rankAnim);
+    DrawGraphRotated(480, 430, 1.0 + 0.01 * rankAnim, 0.0, rankImage, 1, 0);
+  }
+  if (state == kRankShown || state == kSlidingOut) {
+    SetBlendMode(1, rows[kTotalRow].alpha);
+    DrawGraphAt(460, 410, rankImage, 1);
+  }
+  SetBlendMode(0, 0);
+}
+
+// Leaving once the total row is out of sight.
+void StageResultScreen::leaveOnceOut() {
+  if (!(state == kSlidingOut && rows[kTotalRow].started &&
+        rows[kTotalRow].x <= kTotalRowStartX)) {
+    return;
+  }
+  if (currentStage == 5) {
+    currentScene = 14;  // the course result plays on with this music
+    done = true;
+    return;
+  }
+  musicLevel -= musicFadeStep;
+  SetMusicVolume(std::max(musicLevel, 0));
+  if (musicLevel < 10) {
+    if (currentStage >= 1 && currentStage <= 4) {
+      currentStage += 1;
+      currentScene = 2;
+    } else {
+      currentScene = 0;  // the extra stage returns to the title
+    }
+    done = true;
+  }
+}
+
+}  // namespace
+
+void stageResultScene() {
+  StageResultScreen screen;
+  runSceneFrames(screen);
 }

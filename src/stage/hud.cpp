@@ -56,17 +56,18 @@ void advanceShimmer(int32_t* shimmer) {
 
 namespace {
 
+unsigned greyLine(int32_t) { return ScreenColorFromRgb(100, 100, 100); }
+
 // One slanted bar: `filled` shimmering lines, then grey ones up to `total`.
 // Lines run from (x1 + i, y1) to (x2 + i, y2).
 void drawSlantedBar(int32_t filled, int32_t total, int32_t x1, int32_t y1, int32_t x2,
                     int32_t y2, int32_t shimmer, unsigned (*colour)(int ripple)) {
   SetBlendMode(1, 150);
-  int32_t i = 0;
-  for (; i < filled; ++i)
-    DrawLineSegment(x1 + i, y1, x2 + i, y2, colour(shimmerLevel(shimmer, i)));
+  const int32_t greyFrom = drawSlantedLines(0, filled, x1, y1, x2, y2, [&](int32_t i) {
+    return colour(shimmerLevel(shimmer, i));
+  });
   SetBlendMode(1, 50);
-  for (; i < total; ++i)
-    DrawLineSegment(x1 + i, y1, x2 + i, y2, ScreenColorFromRgb(100, 100, 100));
+  drawSlantedLines(greyFrom, total, x1, y1, x2, y2, greyLine);
 }
 
 int32_t barCount(double length, double maximum, double value) {
@@ -111,15 +112,12 @@ void drawSubWeaponGauge(int32_t cooldown, int32_t full, int32_t shimmer) {
   SetBlendMode(1, 100);
   int32_t n = truncInt(static_cast<double>(full - cooldown) / full * 150);
   if (n > 150) n = 150;
-  int32_t i = 0;
-  for (; i < n; ++i) {
-    const int c = shimmerLevel(shimmer, i) / 2;
-    DrawLineSegment(60 + i, 465, 56 + i, 469, ScreenColorFromRgb(240, 230, c));
-  }
-  if (i < 150) {
+  const int32_t greyFrom = drawSlantedLines(0, n, 60, 465, 56, 469, [&](int32_t i) {
+    return ScreenColorFromRgb(240, 230, shimmerLevel(shimmer, i) / 2);
+  });
+  if (greyFrom < 150) {
     SetBlendMode(1, 50);
-    for (; i < 150; ++i)
-      DrawLineSegment(60 + i, 465, 56 + i, 469, ScreenColorFromRgb(100, 100, 100));
+    drawSlantedLines(greyFrom, 150, 60, 465, 56, 469, greyLine);
   }
   SetBlendMode(0, 0);
 }
@@ -132,15 +130,13 @@ void drawTensionMeter(int meterImage, int needleImage) {
 
 void drawBossBar(int32_t len, double greyLength, int32_t shimmer) {
   SetBlendMode(1, 150);
-  int32_t i = 0;
-  for (; i < len; ++i) {
-    const int g = shimmerLevel(shimmer, i);
-    DrawLineSegment(70 + i, 8, 63 + i, 15, ScreenColorFromRgb(255, g, 0));
-  }
-  if (i < greyLength) {
+  const int32_t greyFrom = drawSlantedLines(0, len, 70, 8, 63, 15, [&](int32_t i) {
+    return ScreenColorFromRgb(255, shimmerLevel(shimmer, i), 0);
+  });
+  if (greyFrom < greyLength) {
     SetBlendMode(1, 150);
-    for (; i < greyLength; ++i)
-      DrawLineSegment(74 + i, 4, 63 + i, 15, ScreenColorFromRgb(200, 200, 200));
+    drawSlantedLines(greyFrom, greyLength, 74, 4, 63, 15,
+                     [](int32_t) { return ScreenColorFromRgb(200, 200, 200); });
   }
   SetBlendMode(0, 0);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Draws value right-aligned at x with one of the digit fonts, rightmost digit
 // first, each next digit step pixels further left. Fonts: 0 combo (pop-in, moves
 // comboAlpha and comboZoom once per digit), 5 combo (steady), 1 score, 2 small.
@@ -23,6 +25,17 @@ void drawHudCornerLines();
 void advanceShimmer(int32_t* shimmer);
 // Colour ripple of a bar line i for a shimmer phase: |240 - |shimmer - i| / 2|.
 int32_t shimmerLevel(int32_t shimmer, int32_t i);
+// A bar of slanted one-pixel lines, the play display's and the menus' gauges:
+// line i, for i from `from` while below `end`, runs from (x1 + i * step, y1)
+// to (x2 + i * step, y2) in colour(i). Returns the index after the last line
+// drawn (`from` when none is), where a second part of the bar goes on.
+template <typename Colour>
+int32_t drawSlantedLines(int32_t from, double end, int32_t x1, int32_t y1, int32_t x2,
+                         int32_t y2, Colour colour, int32_t step = 1) {
+  int32_t i = from;
+  for (; i < end; ++i) DrawLineSegment(x1 + i * step, y1, x2 + i * step, y2, colour(i));
+  return i;
+}
 // Sub-weapon gauge: 150 slanted lines, the charged share (full - cooldown) / full
 // shimmering, the rest grey. Draws nothing when full is 0. The introduction
 // passes a cooldown of 0 to show it full.

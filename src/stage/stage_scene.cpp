@@ -73,13 +73,11 @@ void loadPlaySounds() {
 }
 
 StageRun::Prelude::Prelude() {
-  ReleaseAllGraphs();
-  DeleteAllSounds();
   resetStageState();
   SetDrawBrightness(255, 255, 255);
 }
 
-StageRun::StageRun() {
+StageRun::StageRun() : Scene(SceneRelease::kImagesAndSounds) {
   shipAimAngle = 0.0;
   mainShotCooldown = 0;
   playerGuarding = 0;
@@ -209,7 +207,7 @@ bool StageRun::bossDestroyedSequence() {
   return true;
 }
 
-bool StageRun::frame() {
+FrameEnd StageRun::frame() {
   ClearScreen();
   background->drawFrame(0);
 
@@ -245,20 +243,19 @@ bool StageRun::frame() {
   updateEffects();
   drawStageDisplay(display, *subWeapon, messages);
 
-  if (playState == kStageShipDestroyed) return shipDestroyedSequence();
-  if (playState == kStageBossDestroyed) return bossDestroyedSequence();
-  return true;
+  bool goesOn = true;
+  if (playState == kStageShipDestroyed) {
+    goesOn = shipDestroyedSequence();
+  } else if (playState == kStageBossDestroyed) {
+    goesOn = bossDestroyedSequence();
+  }
+  return goesOn ? FrameEnd::kNext : FrameEnd::kCut;
 }
 
 void stageScene() {
   StageRun run;
-  FrameLimiter limiter;
   // An introduction cut short (Esc, a closed window, quitRequested) ends the
   // stage at once without a successor.
   if (!run.runIntro()) return;
-  while (ProcessWindowMessages() == 0 && IsKeyDown(Key::Esc) == 0 && quitRequested == 0) {
-    if (!run.frame()) break;
-    limiter.waitFrame();
-    PresentBackBuffer();
-  }
+  runSceneFrames(run);
 }

@@ -1,10 +1,12 @@
-// One run of the stage scene, split so that the scene function, the tests and
-// the frame benchmark drive the same code: construction does the set-up up to
-// the music, runIntro the introduction, frame one pass of the frame loop.
+// One run of the stage scene, in the shape of every scene (shell/scene.h), so
+// that the scene function, the tests and the frame benchmark drive the same
+// code: construction does the set-up up to the music, runIntro the
+// introduction, frame one pass of the frame loop.
 #pragma once
 
 #include <cstdint>
 
+#include "shell/scene.h"
 #include "stage/hud.h"
 #include "stage/stage_display.h"
 
@@ -22,22 +24,21 @@ constexpr int8_t kStageShipDestroyed = 1;
 constexpr int8_t kStageBossDestroyed = 2;
 constexpr int8_t kStageIntroduction = 3;
 
-class StageRun {
+class StageRun : public Scene {
  public:
   StageRun();  // releases, resets, creates and loads everything, starts the music
   ~StageRun();  // stops the music and deletes the boss, sub-weapon and background
-  StageRun(const StageRun&) = delete;
-  StageRun& operator=(const StageRun&) = delete;
 
   // Runs the introduction; false when it was cut short (play state still 3).
   bool runIntro();
   // One frame up to (not including) the wait and the present: the play state's
   // work, the combo step, the meters, the effects, the display and the end
-  // sequences. Returns false when the stage has ended (currentScene is set).
-  bool frame();
+  // sequences. The frame that ends the stage (currentScene is set) is cut:
+  // it is kept for the stage result, not presented.
+  FrameEnd frame();
 
  private:
-  // Runs first of all: the stage's release and reset come before anything is made.
+  // Runs first of all after the release: the reset comes before anything is made.
   struct Prelude {
     Prelude();
   } prelude_;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "shell/archive.h"
 #include "stage/effects.h"
+#include "stage/hud.h"
 #include "stage/stage_scene.h"
 #include "stage/stage_state.h"
 
@@ -30,9 +30,6 @@ ActionInputs readPlayer2Actions() {
           isControlDown(2, padButtonMasks[11], Key::V) != 0};
 }
 
-// Colour phase of a life line: a bright band moves along the bar.
-int shimmerGreen(int shimmer, int k) { return std::abs(240 - std::abs(shimmer - k) / 2); }
-
 GraphHandle cellOrNone(const GraphHandle* cells, int count, int index) {
   return (index >= 0 && index < count) ? cells[index] : -1;
 }
@@ -45,9 +42,8 @@ int32_t versusMusicVolume(uint32_t savedVolume) {
 
 int32_t versusBattleFadeStep(int32_t musicVolume) { return musicVolume / 31 / 5; }
 
-VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer) {
-  ReleaseAllGraphs();
-  DeleteAllSounds();
+VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer)
+    : Scene(SceneRelease::kImagesAndSounds) {
   resetStageState();
 
   musicVolume = versusMusicVolume(bgmVolume);
@@ -88,12 +84,17 @@ VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer) {
   player2 = makeVersusPlayer(2, player2IsComputer);
   versusMaxSubWeapon = 3;
 
-  const int line = (versusMusicChoice >= 1 && versusMusicChoice <= 6) ? 3 + versusMusicChoice : 4;
-  PlayMusicFile(musicFileNames[line], 3);
-  SetMusicVolume(musicVolume);
+  playMusicEntry(versusMusicEntry());
 }
 
-void VersusBattle::frame() {
+// Nothing is released: the versus menu releases everything when it opens.
+VersusBattle::~VersusBattle() {
+  currentScene = 6;
+  StopMusicPlayback();
+  SetDrawBrightness(255, 255, 255);
+}
+
+FrameEnd VersusBattle::frame() {
   const int b = brightness;
   ClearScreen();
   SetDrawBrightness(b, b, b);
@@ -107,8 +108,7 @@ void VersusBattle::frame() {
   blink = static_cast<uint8_t>(blink + 1);
   if (blink >= 6) blink = 0;
   shieldTick = shieldTick == 0 ? 5 : static_cast<uint8_t>(shieldTick - 1);
-  shimmer += 5;
-  if (shimmer > 950) shimmer = 0;
+  advanceShimmer(&shimmer);
   if (player1.attackPower > 1.0) player1.attackPower -= 0.01;
   if (player2.attackPower > 1.0) player2.attackPower -= 0.01;
 
@@ -123,6 +123,7 @@ void VersusBattle::frame() {
     case 1: break;
     default: runEndSequence(); break;
   }
+  return FrameEnd::kNext;
 }
 
 void VersusBattle::updateShip(int side) {
@@ -202,22 +203,23 @@ void VersusBattle::drawShips() {
 
 void VersusBattle::drawStatus() {
   SetBlendMode(1, 150);
-  // The gauges take the colour of the last life line drawn this frame.
+  // The gauges take the colour of the last life line drawn this frame; a
+  // bright band moves along the life bars.
   int green = 0;
   const int life1 = static_cast<int>(player1.life);
-  for (int k = 0; k < life1; ++k) {
-    green = shimmerGreen(shimmer, k);
-    DrawLineSegment(100 + k, 445, 107 + k, 452, ScreenColorFromRgb(50, green, 220));
-  }
+  drawSlantedLines(0, life1, 100, 445, 107, 452, [&](int32_t k) {
+    green = shimmerLevel(shimmer, k);
+    return ScreenColorFromRgb(50, green, 220);
+  });
   drawVersusGauge(player1.shotGauge, green, 110, 465, 1);
   drawVersusGauge(player1.guardGauge, green, 214, 465, 1);
   drawVersusGauge(player1.specialGauge, green, 319, 465, 1);
   // Player 2's bar keeps its right end and shrinks toward it.
   const int life2 = static_cast<int>(player2.life);
-  for (int k = 0; k < life2; ++k) {
-    green = shimmerGreen(shimmer, life2 - k);
-    DrawLineSegment(533 - life2 + k, 23, 540 - life2 + k, 30, ScreenColorFromRgb(50, green, 220));
-  }
+  drawSlantedLines(0, life2, 533 - life2, 23, 540 - life2, 30, [&](int32_t k) {
+    green = shimmerLevel(shimmer, life2 - k);
+    return ScreenColorFromRgb(50, green, 220);
+  });
   drawVersusGauge(player2.shotGauge, green, 530, 5, -1);
   drawVersusGauge(player2.guardGauge, green, 426, 5, -1);
   drawVersusGauge(player2.specialGauge, green, 322, 5, -1);
@@ -274,22 +276,11 @@ void VersusBattle::runEndSequence() {
     brightness -= 4;
     musicVolume -= fadeStep;
     SetMusicVolume(musicVolume);
-    if (brightness < 0) endFlag = 1;
+    if (brightness < 0) done = true;
   }
 }
 
 void versusBattleScene(bool player1IsComputer, bool player2IsComputer) {
-  {
-    FrameLimiter limiter;
-    VersusBattle battle(player1IsComputer, player2IsComputer);
-    while (ProcessWindowMessages() == 0) {
-      if (IsKeyDown(Key::Esc) != 0 || battle.finished() || quitRequested != 0) break;
-      battle.frame();
-      limiter.waitFrame();
-      PresentBackBuffer();
-    }
-  }
-  currentScene = 6;
-  StopMusicPlayback();
-  SetDrawBrightness(255, 255, 255);
+  VersusBattle battle(player1IsComputer, player2IsComputer);
+  runSceneFrames(battle);
 }

@@ -6,25 +6,25 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 #include "versus/versus_bullets.h"
 #include "versus/versus_menu.h"
 #include "versus/versus_ship.h"
 
-// The battle's state for one visit of the scene. The constructor does the
-// whole set-up (release, reset, images, sounds, music); frame() draws and
-// updates one frame without pacing or presenting.
-class VersusBattle {
+// The battle's state for one visit of the scene, in the shape of every scene
+// (shell/scene.h): the constructor does the whole set-up (release, reset,
+// images, sounds, music), frame() draws and updates one frame, and the
+// destructor the leaving (the versus menu next, the music stopped). The end
+// flag is set once the end sequence has faded out completely.
+class VersusBattle : public Scene {
  public:
   VersusBattle(bool player1IsComputer, bool player2IsComputer);
-  VersusBattle(const VersusBattle&) = delete;
-  VersusBattle& operator=(const VersusBattle&) = delete;
+  ~VersusBattle();
 
   // One frame: backdrop, both ships, bullets, sparks, effects, status display
   // and the phase (count-down, nothing, or the end sequence).
-  void frame();
-  // True once the end sequence has faded out completely.
-  bool finished() const { return endFlag != 0; }
+  FrameEnd frame();
 
   // One ship's update (side 1 or 2) against the other ship.
   void updateShip(int side);
@@ -46,7 +46,6 @@ class VersusBattle {
   uint8_t blink = 0;
   uint8_t shieldTick = 0;
   uint8_t nextWeaponLatch[2] = {};
-  uint8_t endFlag = 0;
 
   // Images.
   GraphHandle bulletImages[8] = {-1, -1, -1, -1, -1, -1, -1, -1};

@@ -132,6 +132,144 @@ uint8_t hitTestVersusShip(int x, int y, int width, int height, VersusPlayer* shi
   return 1;
 }
 
+namespace {
+
+// One slot's turn in the frame: the pool, the image table, both ships and the
+// point the slot's weapons home on. The ships a bullet hurts and powers up
+// are those of the owner it has at the moment of asking.
+struct BulletTurn {
+  VersusBullet* pool;
+  const GraphHandle* images;
+  VersusPlayer* player1;
+  VersusPlayer* player2;
+  VersusBullet& b;
+  Point target;
+
+  VersusPlayer* victim() const { return b.owner == 1 ? player2 : player1; }
+  VersusPlayer* shooter() const { return b.owner == 1 ? player1 : player2; }
+  void damage(double perPower) const {
+    VersusPlayer* t = victim();
+    t->life -= static_cast<float>(static_cast<int>(perPower * shooter()->attackPower));
+    t->hitFlash = 4;
+  }
+  bool boxHit() const { return hitTestVersusShip(wholeX(b), wholeY(b), 20, 20, victim(), &b) == 1; }
+};
+
+void updateShot(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  b.x += b.vx;
+  b.y += b.vy;
+  if (outside(b)) b.kind = 0;
+  if (t.boxHit()) {
+    t.damage(2.0);
+    t.shooter()->attackPower += 0.1;
+    b.kind = 0;
+    startHitEffects(b);
+  }
+  // Drawn once more where it hit.
+  drawRotated(b, b.angle, imageAt(t.images, b.owner - 1));
+}
+
+void updateStreak(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  if (outside(b)) b.kind = 0;
+  if (b.counter < 100) {
+    for (int n = 0; n < 5; ++n) turnToward(b, t.target, 20.0);
+  }
+  b.counter += 1;
+  b.vx += static_cast<float>(static_cast<int>(100.0 * std::cos(b.angle)));
+  b.vy += static_cast<float>(static_cast<int>(100.0 * std::sin(b.angle)));
+  const int oldX = wholeX(b), oldY = wholeY(b);
+  moveByHundredths(b);
+  if (t.boxHit()) {
+    t.damage(10.0);
+    t.shooter()->attackPower += 0.2;
+    b.kind = 0;
+    startHitEffects(b);
+  }
+  // Faster than 4 pixels per frame: leaves its trail.
+  if (static_cast<double>(b.vx) * b.vx + static_cast<double>(b.vy) * b.vy > 160000.0) {
+    spawnTrailPair(t.pool, b, oldX, oldY);
+  }
+}
+
+void updateTrail(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  const int weight = (10 - b.counter) * 25;
+  b.counter += 1;
+  if (b.counter == 10) b.kind = 0;
+  SetBlendMode(2, weight);
+  drawRotated(b, b.angle, imageAt(t.images, b.owner + 2));
+  SetBlendMode(0, 0);
+}
+
+void updateLance(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  if (outside(b)) b.kind = 0;
+  const int oldX = wholeX(b), oldY = wholeY(b);
+  b.x += 2.0f * b.vx;
+  b.y += 2.0f * b.vy;
+  const VersusBullet moved = b;
+  spawnTrailPair(t.pool, moved, oldX, oldY);
+  if (t.boxHit()) {
+    t.damage(8.0);
+    t.shooter()->attackPower += 0.2;
+    b.kind = 0;
+    startHitEffects(b);
+  }
+}
+
+void updateMissile(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  b.counter += 1;
+  const double c = std::cos(b.angle), s = std::sin(b.angle);
+  b.vx += static_cast<float>(static_cast<int>(20.0 * c));
+  b.vy += static_cast<float>(static_cast<int>(20.0 * s));
+  moveByHundredths(b);
+  if (outside(b)) b.kind = 0;
+  if (b.counter < 100) {
+    const double side = (t.target.x - static_cast<double>(b.x)) * s -
+                        (t.target.y - static_cast<double>(b.y)) * c;
+    const double step = 60.0 * kDegToRad;
+    b.angle = static_cast<float>(side < 0.0 ? b.angle + step : b.angle - step);
+  } else {
+    burst(t.pool, b);
+    b.kind = 0;
+  }
+  spawnVersusBullet(wholeX(b), wholeY(b), t.pool, heading(b), b.owner, K::Trail, 0);
+  if (t.boxHit()) {
+    // A missile hit raises no power of its own; its fragments may.
+    t.damage(1.0);
+    burst(t.pool, b);
+    b.kind = 0;
+    startHitEffects(b);
+  }
+  DrawGraphRotated(wholeX(b), wholeY(b), 1.0,
+                   std::atan2(static_cast<double>(b.vx), -static_cast<double>(b.vy)) + kPi,
+                   imageAt(t.images, b.owner + 4), 1, 0);
+}
+
+void updateFragment(const BulletTurn& t) {
+  VersusBullet& b = t.b;
+  b.x += b.vx;
+  b.y += b.vy;
+  b.counter += 1;
+  if (b.counter == 30) b.kind = 0;
+  // The fire picture is 50 x 50 from the corner; the box covers 40 x 40
+  // around that corner.
+  if (hitTestVersusShip(wholeX(b) - 20, wholeY(b) - 20, 40, 40, t.victim(), &b) == 1) {
+    t.damage(1.0);
+    t.shooter()->attackPower += 0.02;
+    startHitEffects(b);
+  }
+  const int weight = b.counter <= 10 ? 255 : (30 - b.counter) * 12;
+  SetBlendMode(2, weight);
+  DrawGraphAt(wholeX(b), wholeY(b), imageAt(t.images, VersusBulletImage::Fire), 0);
+  SetBlendMode(0, 0);
+}
+
+}  // namespace
+
 void updateVersusBullets(VersusBullet* pool, const GraphHandle images[8],
                          VersusPlayer* player1, VersusPlayer* player2) {
   for (int i = 0; i < kVersusBulletCount; ++i) {
@@ -139,126 +277,16 @@ void updateVersusBullets(VersusBullet* pool, const GraphHandle images[8],
     // Player 1's weapons home a little further into player 2's picture.
     const Point target = b.owner == 1 ? Point{player2->x + 15, player2->y + 15}
                                       : Point{player1->x + 10, player1->y + 10};
+    const BulletTurn turn{pool, images, player1, player2, b, target};
     // Each kind's turn works on whatever the slot holds at that moment: a
     // slot freed in its turn and refilled at once by a trail piece or
     // fragment also runs as that kind when it comes later in this order.
-    auto victim = [&]() { return b.owner == 1 ? player2 : player1; };
-    auto shooter = [&]() { return b.owner == 1 ? player1 : player2; };
-    auto damage = [&](double perPower) {
-      VersusPlayer* t = victim();
-      t->life -= static_cast<float>(static_cast<int>(perPower * shooter()->attackPower));
-      t->hitFlash = 4;
-    };
-    auto boxHit = [&]() {
-      return hitTestVersusShip(wholeX(b), wholeY(b), 20, 20, victim(), &b) == 1;
-    };
-
-    if (b.kind == K::Shot) {
-      b.x += b.vx;
-      b.y += b.vy;
-      if (outside(b)) b.kind = 0;
-      if (boxHit()) {
-        damage(2.0);
-        shooter()->attackPower += 0.1;
-        b.kind = 0;
-        startHitEffects(b);
-      }
-      // Drawn once more where it hit.
-      drawRotated(b, b.angle, imageAt(images, b.owner - 1));
-    }
-
-    if (b.kind == K::Streak) {
-      if (outside(b)) b.kind = 0;
-      if (b.counter < 100) {
-        for (int n = 0; n < 5; ++n) turnToward(b, target, 20.0);
-      }
-      b.counter += 1;
-      b.vx += static_cast<float>(static_cast<int>(100.0 * std::cos(b.angle)));
-      b.vy += static_cast<float>(static_cast<int>(100.0 * std::sin(b.angle)));
-      const int oldX = wholeX(b), oldY = wholeY(b);
-      moveByHundredths(b);
-      if (boxHit()) {
-        damage(10.0);
-        shooter()->attackPower += 0.2;
-        b.kind = 0;
-        startHitEffects(b);
-      }
-      // Faster than 4 pixels per frame: leaves its trail.
-      if (static_cast<double>(b.vx) * b.vx + static_cast<double>(b.vy) * b.vy > 160000.0) {
-        spawnTrailPair(pool, b, oldX, oldY);
-      }
-    }
-
-    if (b.kind == K::Trail) {
-      const int weight = (10 - b.counter) * 25;
-      b.counter += 1;
-      if (b.counter == 10) b.kind = 0;
-      SetBlendMode(2, weight);
-      drawRotated(b, b.angle, imageAt(images, b.owner + 2));
-      SetBlendMode(0, 0);
-    }
-
-    if (b.kind == K::Lance) {
-      if (outside(b)) b.kind = 0;
-      const int oldX = wholeX(b), oldY = wholeY(b);
-      b.x += 2.0f * b.vx;
-      b.y += 2.0f * b.vy;
-      const VersusBullet moved = b;
-      spawnTrailPair(pool, moved, oldX, oldY);
-      if (boxHit()) {
-        damage(8.0);
-        shooter()->attackPower += 0.2;
-        b.kind = 0;
-        startHitEffects(b);
-      }
-    }
-
-    if (b.kind == K::Missile) {
-      b.counter += 1;
-      const double c = std::cos(b.angle), s = std::sin(b.angle);
-      b.vx += static_cast<float>(static_cast<int>(20.0 * c));
-      b.vy += static_cast<float>(static_cast<int>(20.0 * s));
-      moveByHundredths(b);
-      if (outside(b)) b.kind = 0;
-      if (b.counter < 100) {
-        const double side = (target.x - static_cast<double>(b.x)) * s -
-                            (target.y - static_cast<double>(b.y)) * c;
-        const double step = 60.0 * kDegToRad;
-        b.angle = static_cast<float>(side < 0.0 ? b.angle + step : b.angle - step);
-      } else {
-        burst(pool, b);
-        b.kind = 0;
-      }
-      spawnVersusBullet(wholeX(b), wholeY(b), pool, heading(b), b.owner, K::Trail, 0);
-      if (boxHit()) {
-        // A missile hit raises no power of its own; its fragments may.
-        damage(1.0);
-        burst(pool, b);
-        b.kind = 0;
-        startHitEffects(b);
-      }
-      DrawGraphRotated(wholeX(b), wholeY(b), 1.0,
-                       std::atan2(static_cast<double>(b.vx), -static_cast<double>(b.vy)) + kPi,
-                       imageAt(images, b.owner + 4), 1, 0);
-    }
-
-    if (b.kind == K::Fragment) {
-      b.x += b.vx;
-      b.y += b.vy;
-      b.counter += 1;
-      if (b.counter == 30) b.kind = 0;
-      // The fire picture is 50 x 50 from the corner; the box covers 40 x 40
-      // around that corner.
-      if (hitTestVersusShip(wholeX(b) - 20, wholeY(b) - 20, 40, 40, victim(), &b) == 1) {
-        damage(1.0);
-        shooter()->attackPower += 0.02;
-        startHitEffects(b);
-      }
-      const int weight = b.counter <= 10 ? 255 : (30 - b.counter) * 12;
-      SetBlendMode(2, weight);
-      DrawGraphAt(wholeX(b), wholeY(b), imageAt(images, VersusBulletImage::Fire), 0);
-      SetBlendMode(0, 0);
-    }
+    if (b.kind == K::Shot) updateShot(turn);
+    if (b.kind == K::Streak) updateStreak(turn);
+    if (b.kind == K::Trail) updateTrail(turn);
+    if (b.kind == K::Lance) updateLance(turn);
+    if (b.kind == K::Missile) updateMissile(turn);
+    if (b.kind == K::Fragment) updateFragment(turn);
   }
 
   // Both below 0 in one frame: player 1 wins.

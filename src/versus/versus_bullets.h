@@ -17,7 +17,8 @@ struct VersusBullet {
   int32_t counter;
   uint8_t owner;  // side that made it: 1 or 2
 };
-// The pool holds kVersusBulletCount (300) records.
+// The pool of both sides' bullets.
+constexpr int kVersusBulletCount = 300;
 
 namespace VersusBulletKind {
 constexpr int32_t Shot = 1;      // straight

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/archive.h"
+#include "shell/scene.h"
 #include "shell/shell.h"
 
 // ---- particle tunnel ------------------------------------------------------------
@@ -30,6 +31,10 @@ void VersusTunnelBackdrop::drawFrame(int32_t level) {
 
 // ---- the menu -------------------------------------------------------------------
 
+int versusMusicEntry() {
+  return (versusMusicChoice >= 1 && versusMusicChoice <= 6) ? 3 + versusMusicChoice : 4;
+}
+
 namespace {
 
 enum MenuState : int8_t { kFadingIn = 0, kChoosing = 1, kDecided = 2, kCancelled = 3 };
@@ -37,138 +42,148 @@ enum MenuState : int8_t { kFadingIn = 0, kChoosing = 1, kDecided = 2, kCancelled
 constexpr int kRowCursorX[4] = {182, 215, 182, 215};
 constexpr int kRowCount = 4;
 
-void playBattleMusicPreview() {
-  int entry = (versusMusicChoice >= 1 && versusMusicChoice <= 6) ? 3 + versusMusicChoice : 4;
-  PlayMusicFile(musicFileNames[entry], 3);
-}
+// Who steers each side (four rows) and which music the battle plays (Left and
+// Right, heard through the preview on Z).
+class VersusMenuScreen : public Scene {
+ public:
+  VersusMenuScreen();
+  ~VersusMenuScreen();
+  FrameEnd frame();
 
-}  // namespace
+ private:
+  bool fade();
+  void fadeMusic();
+  void takeInput();
+  void draw();
 
-void versusMenuScene() {
-  ReleaseAllGraphs();
-  DeleteAllSounds();
-
-  int musicVolume = static_cast<int>(static_cast<uint64_t>(bgmVolume) * 255u / 10000u);
+  int musicVolume = savedMusicVolume();
   const int fadeStep = musicVolume / 31;
   int8_t row = 0;
   int8_t state = kFadingIn;
   uint8_t previewStarted = 0;
-  uint8_t endFlag = 0;
   int level = 0;
 
-  MenuCursor cursor(182, 105);
+  MenuCursor cursor{182, 105};
   MenuBackdrop backdrop;
-  FrameLimiter limiter;
   MenuInput input;
 
-  backdrop.load();
   GraphHandle ornamentImage = 0;
   GraphHandle rowImages[5] = {};
   GraphHandle namePlateImages[4] = {};
+  SoundHandle sounds[3] = {};  // cursor, decide, cancel: lines 1..3 of the sound list
+};
+
+VersusMenuScreen::VersusMenuScreen() : Scene(SceneRelease::kImagesAndSounds) {
+  backdrop.load();
   packArchive.reopen();
   packArchive.loadGraph("TWINGb.bmp", &ornamentImage);
   packArchive.loadDividedGraphs("VSMODENAME.bmp", 5, 1, 5, 231, 25, rowImages);
   packArchive.loadDividedGraphs("ENAME.bmp", 4, 1, 4, 201, 33, namePlateImages);
   packArchive.closeFile();
-
-  int sounds[3] = {};  // cursor, decide, cancel: lines 1..3 of the sound list
   loadSoundList(1, 3, sounds);
-  const SoundHandle cursorSound = sounds[0], decideSound = sounds[1],
-                    cancelSound = sounds[2];
 
   // The title's music goes on when it is still playing.
-  if (!IsMusicPlaying()) PlayMusicFile(musicFileNames[0], 3);
-  SetMusicVolume(musicVolume);
+  playMusicEntryUnlessPlaying(0);
   versusMusicChoice = 1;
+}
 
-  int alive = ProcessWindowMessages();
-  while (alive == 0) {
-    if (IsKeyDown(Key::Esc) || endFlag || quitRequested) break;
-    input.update();
-    SetDrawBrightness(level, level, level);
-
-    bool readInput = false;
-    switch (state) {
-      case kFadingIn:
-        level += 8;
-        if (level > 255) {
-          level = 255;
-          state = kChoosing;
-          readInput = true;
-        }
-        break;
-      case kChoosing:
-        level = 255;
-        readInput = true;
-        break;
-      case kDecided:
-        level -= 8;
-        if (level < -20) {
-          currentScene = 9 + row;
-          endFlag = 1;
-        }
-        musicVolume -= fadeStep;
-        SetMusicVolume(musicVolume);
-        break;
-      case kCancelled:
-        level -= 8;
-        if (level < -20) {
-          currentScene = 0;
-          endFlag = 1;
-        }
-        if (previewStarted) {
-          musicVolume -= fadeStep;
-          SetMusicVolume(musicVolume);
-        }
-        break;
-      default:
-        break;
-    }
-
-    if (readInput) {
-      if (input.cPressed()) {
-        PlaySoundHandle(decideSound, 1, 1);
-        state = kDecided;
-      }
-      if (input.xPressed()) {
-        PlaySoundHandle(cancelSound, 1, 1);
-        state = kCancelled;
-      }
-      if (input.upPressed() && row > 0) {
-        row -= 1;
-        PlaySoundHandle(cursorSound, 1, 1);
-      }
-      if (input.downPressed() && row < kRowCount - 1) {
-        row += 1;
-        PlaySoundHandle(cursorSound, 1, 1);
-      }
-      if (input.rightPressed() && versusMusicChoice < 5) versusMusicChoice += 1;
-      if (input.leftPressed() && versusMusicChoice > 1) versusMusicChoice -= 1;
-      cursor.setTarget(kRowCursorX[row], 105 + 70 * row);
-      if (input.zPressed()) {
-        previewStarted = 1;
-        playBattleMusicPreview();
-        SetMusicVolume(musicVolume);
-      }
-    }
-
-    backdrop.drawFrame(0);
-    SetBlendMode(1, 200);
-    DrawGraphAt(236, 5, ornamentImage, 0);
-    SetBlendMode(0, 0);
-    DrawGraphAt(240, 25, namePlateImages[3], 1);
-    for (int i = 0; i < kRowCount; ++i) {
-      if (i != row) SetDrawBrightness(level / 3, level / 3, level / 3);
-      DrawGraphAt(205, 100 + 70 * i, rowImages[i], 0);
-      SetDrawBrightness(level, level, level);
-    }
-    cursor.update();
-
-    limiter.waitFrame();
-    PresentBackBuffer();
-    alive = ProcessWindowMessages();
-  }
-
+VersusMenuScreen::~VersusMenuScreen() {
   if (previewStarted) StopMusicPlayback();
   cursor.release();
+}
+
+FrameEnd VersusMenuScreen::frame() {
+  input.update();
+  SetDrawBrightness(level, level, level);
+  if (fade()) takeInput();
+  draw();
+  return FrameEnd::kNext;
+}
+
+// Fades in and out by state; true on the frames that read input.
+bool VersusMenuScreen::fade() {
+  switch (state) {
+    case kFadingIn:
+      level += 8;
+      if (level > 255) {
+        level = 255;
+        state = kChoosing;
+        return true;
+      }
+      return false;
+    case kChoosing:
+      level = 255;
+      return true;
+    case kDecided:
+      level -= 8;
+      if (level < -20) {
+        currentScene = 9 + row;
+        done = true;
+      }
+      fadeMusic();
+      return false;
+    case kCancelled:
+      level -= 8;
+      if (level < -20) {
+        currentScene = 0;
+        done = true;
+      }
+      // The title's music goes on unfaded; only a preview fades.
+      if (previewStarted) fadeMusic();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void VersusMenuScreen::fadeMusic() {
+  musicVolume -= fadeStep;
+  SetMusicVolume(musicVolume);
+}
+
+void VersusMenuScreen::takeInput() {
+  if (input.cPressed()) {
+    PlaySoundHandle(sounds[1], 1, 1);
+    state = kDecided;
+  }
+  if (input.xPressed()) {
+    PlaySoundHandle(sounds[2], 1, 1);
+    state = kCancelled;
+  }
+  if (input.upPressed() && row > 0) {
+    row -= 1;
+    PlaySoundHandle(sounds[0], 1, 1);
+  }
+  if (input.downPressed() && row < kRowCount - 1) {
+    row += 1;
+    PlaySoundHandle(sounds[0], 1, 1);
+  }
+  if (input.rightPressed() && versusMusicChoice < 5) versusMusicChoice += 1;
+  if (input.leftPressed() && versusMusicChoice > 1) versusMusicChoice -= 1;
+  cursor.setTarget(kRowCursorX[row], 105 + 70 * row);
+  if (input.zPressed()) {
+    previewStarted = 1;
+    playMusicEntry(versusMusicEntry());
+  }
+}
+
+void VersusMenuScreen::draw() {
+  backdrop.drawFrame(0);
+  SetBlendMode(1, 200);
+  DrawGraphAt(236, 5, ornamentImage, 0);
+  SetBlendMode(0, 0);
+  DrawGraphAt(240, 25, namePlateImages[3], 1);
+  for (int i = 0; i < kRowCount; ++i) {
+    if (i != row) SetDrawBrightness(level / 3, level / 3, level / 3);
+    DrawGraphAt(205, 100 + 70 * i, rowImages[i], 0);
+    SetDrawBrightness(level, level, level);
+  }
+  cursor.update();
+}
+
+}  // namespace
+
+void versusMenuScene() {
+  VersusMenuScreen screen;
+  runSceneFrames(screen);
 }

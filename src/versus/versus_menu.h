@@ -11,6 +11,9 @@
 // Battle music picked on the versus menu, 1..5 (music list line 3 + choice);
 // reset to 1 each time the menu opens.
 inline int8_t versusMusicChoice = 1;
+// The music list entry of that choice (3 + choice; entry 4 for a choice
+// outside 1..6), for the menu's preview and the battle.
+int versusMusicEntry();
 
 // The title's particle tunnel with the versus cells ("VSBACK3.bmp"), faded by
 // alpha blending so the battle's own brightness keeps working on top.

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "shell/shell.h"
+#include "stage/hud.h"
+#include "versus/versus_bullets.h"
 
 namespace {
 
@@ -85,11 +87,8 @@ void drawVersusGauge(float value, int blue, int x, int y, int8_t step) {
   double lines = std::trunc(value * 0.9);
   if (!(lines > 0.0)) return;
   int n = lines > 1000.0 ? 1000 : static_cast<int>(lines);
-  unsigned int colour = ScreenColorFromRgb(50, 220, blue);
-  for (int k = 0; k < n; ++k) {
-    int lx = x + k * step;
-    DrawLineSegment(lx, y, lx - 3, y + 5, colour);
-  }
+  const unsigned int colour = ScreenColorFromRgb(50, 220, blue);
+  drawSlantedLines(0, n, x, y, x - 3, y + 5, [colour](int32_t) { return colour; }, step);
 }
 
 void addVersusShield(VersusShield* shields, int owner, const uint8_t* shieldTick) {

@@ -17,14 +17,9 @@ inline uint8_t versusPhase = 0;
 // battle sets it to 3 at set-up.
 inline uint8_t versusMaxSubWeapon = 3;
 
-// Bullet pool record and spawner live with the bullet code; only pointers to
-// the pool pass through here.
+// The bullet pool, its record and its spawner live with the bullet code
+// (versus_bullets.h); only pointers to the pool pass through here.
 struct VersusBullet;
-constexpr int kVersusBulletCount = 300;
-// Starts one bullet in the first free slot; true when a live bullet of the
-// other side lies before the filled slot (anywhere when the pool is full).
-bool spawnVersusBullet(int x, int y, VersusBullet* pool, int angleDegrees, int owner,
-                       int kind, int speed);
 
 // One side of the battle. Player 1 starts at the bottom, player 2 at the top.
 struct VersusPlayer {

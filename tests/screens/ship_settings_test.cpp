@@ -251,7 +251,7 @@ TEST_F(ShipSettingsScreenTest, LeavingFadesTheMusicAndStopsIt) {
     tap(*screen, {Key::X});
     headless::EnableLog(true);
     headless::ClearLog();
-    for (int i = 0; i < 100 && screen->frame(); ++i) {
+    for (int i = 0; i < 100 && screen->frame() == FrameEnd::kNext; ++i) {
     }
     for (const auto& call : headless::Log()) {
       if (call.op == "SetMusicVolume") volumes.push_back(static_cast<int>(call.args[0]));

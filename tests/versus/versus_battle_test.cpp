@@ -263,7 +263,7 @@ TEST_F(VersusBattleTest, EndSequenceFireworksOnTheLoserHurtNobody) {
   b.frame();
   EXPECT_EQ(b.brightness, 251);
   EXPECT_EQ(b.musicVolume, 254);
-  EXPECT_FALSE(b.finished());
+  EXPECT_FALSE(b.done);
 }
 
 TEST_F(VersusBattleTest, TwoComputersWanderAndFightWithoutInput) {
