@@ -192,11 +192,7 @@ FrameEnd CourseResultScreen::frame() {
   input.update();
   switch (state) {
     case kFadingIn:
-      brightness += 8;
-      if (brightness > 255) {
-        brightness = 255;
-        state = kCountingRows;
-      }
+      if (fadeInStep(&brightness)) state = kCountingRows;
       break;
     case kCountingRows: countRow(); break;
     case kWaiting:
@@ -266,10 +262,7 @@ void CourseResultScreen::fadeOut() {
 
 void CourseResultScreen::drawHeading() {
   SetDrawBrightness(brightness, brightness, brightness);
-  backdrop.drawFrame(0);
-  SetBlendMode(1, 200);
-  DrawGraphAt(236, 5, images.ornament, 0);
-  SetBlendMode(0, 0);
+  drawMenuTop(backdrop, images.ornament);
   DrawGraphAt(225, 25, images.headings[4], 1);
 }
 

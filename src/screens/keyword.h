@@ -3,5 +3,5 @@
 // on C fades out to the title.
 #pragma once
 
-// Screen positions of the picture and of the three text lines.
+// Screen position of the picture (its top-left corner).
 constexpr int kKeywordPictureX = 80, kKeywordPictureY = 130;

@@ -197,6 +197,20 @@ void MenuBackdrop::drawFrame(int32_t) {
   DrawGraphAt(0, 0, frameImage, 0);
 }
 
+void drawMenuTop(MenuBackdrop& backdrop, GraphHandle ornament) {
+  backdrop.drawFrame(0);
+  SetBlendMode(1, 200);
+  DrawGraphAt(236, 5, ornament, 0);
+  SetBlendMode(0, 0);
+}
+
+bool fadeInStep(int* level) {
+  *level += 8;
+  if (*level <= 255) return false;
+  *level = 255;
+  return true;
+}
+
 // ---- TunnelBackdrop -----------------------------------------------------------
 
 void TunnelBackdrop::load() {

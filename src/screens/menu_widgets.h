@@ -1,6 +1,6 @@
 // Small building blocks of the menu screens: key repeat and press edges, the
-// gliding cursor, the help strip, and the two menu backdrops. Each screen builds
-// them on its own stack and drives them once per frame; none allocates while
+// gliding cursor, the help strip, and the two menu backdrops. Each screen holds
+// them for one visit and drives them once per frame; none allocates while
 // running.
 #pragma once
 
@@ -92,6 +92,15 @@ class MenuBackdrop : public Background {
   GraphHandle frameImage = 0;
   GraphHandle sheetImage = 0;
 };
+
+// The top of a menu screen: the backdrop, then the ornament behind the
+// heading ("TWINGb.bmp", top-left at (236, 5)) at alpha 200; the blend mode is
+// off afterwards. The caller sets the brightness first.
+void drawMenuTop(MenuBackdrop& backdrop, GraphHandle ornament);
+
+// One frame of a menu screen's fade-in: the level rises by 8 and is held at
+// 255 once past it; true on that frame, when the screen takes over.
+bool fadeInStep(int* level);
 
 // One particle of a tunnel backdrop (also used by the versus backdrop).
 struct TunnelParticle {

@@ -191,9 +191,7 @@ void OptionsScreen::fade() {
 
 void OptionsScreen::drawRows() {
   SetDrawBrightness(fadeLevel, fadeLevel, fadeLevel);
-  backdrop.drawFrame(0);
-  SetBlendMode(1, 200);
-  DrawGraphAt(236, 5, img.ornament, 0);
+  drawMenuTop(backdrop, img.ornament);
   SetBlendMode(0, 255);
   DrawGraphAt(260, 23, img.namePlate[1], 0);
 

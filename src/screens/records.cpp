@@ -141,11 +141,7 @@ RecordsScreen::RecordsScreen() : Scene(SceneRelease::kNothing) {
 
 FrameEnd RecordsScreen::frame() {
   if (state == kFadingIn) {
-    brightness += 8;
-    if (brightness > 255) {
-      brightness = 255;
-      state = kBrowsing;
-    }
+    if (fadeInStep(&brightness)) state = kBrowsing;
   } else if (state == kBrowsing) {
     browse();
   } else {
@@ -157,10 +153,7 @@ FrameEnd RecordsScreen::frame() {
   }
 
   SetDrawBrightness(brightness, brightness, brightness);
-  backdrop.drawFrame(0);
-  SetBlendMode(1, 200);
-  DrawGraphAt(236, 5, images.ornament, 0);
-  SetBlendMode(0, 0);
+  drawMenuTop(backdrop, images.ornament);
   DrawGraphAt(280, 25, images.heading, 1);
 
   // The hit rate is a percentage; a larger saved value is shown as 100.

@@ -89,9 +89,7 @@ ShipSettingsScreen::~ShipSettingsScreen() {
 FrameEnd ShipSettingsScreen::frame() {
   bool ended = false;
   if (settingsPhase == kSettingsFadingIn) {
-    fadeLevel += 8;
-    if (fadeLevel > 255) {
-      fadeLevel = 255;
+    if (fadeInStep(&fadeLevel)) {
       settingsPhase = kSettingsTakingInput;
       takeInput();
     }
@@ -247,11 +245,7 @@ void ShipSettingsScreen::draw() {
   updatePreviewAdds();
 
   SetDrawBrightness(fadeLevel, fadeLevel, fadeLevel);
-  backdrop.drawFrame(0);
-
-  SetBlendMode(1, 200);
-  DrawGraphAt(236, 5, ornamentImage, 0);
-  SetBlendMode(0, 0);
+  drawMenuTop(backdrop, ornamentImage);
   DrawGraphAt(260, 25, namePlateImages[5], 1);
 
   // Row highlight: fades in and slides left after every move of the main cursor.

@@ -104,13 +104,9 @@ FrameEnd VersusMenuScreen::frame() {
 bool VersusMenuScreen::fade() {
   switch (state) {
     case kFadingIn:
-      level += 8;
-      if (level > 255) {
-        level = 255;
-        state = kChoosing;
-        return true;
-      }
-      return false;
+      if (!fadeInStep(&level)) return false;
+      state = kChoosing;
+      return true;
     case kChoosing:
       level = 255;
       return true;
@@ -168,10 +164,7 @@ void VersusMenuScreen::takeInput() {
 }
 
 void VersusMenuScreen::draw() {
-  backdrop.drawFrame(0);
-  SetBlendMode(1, 200);
-  DrawGraphAt(236, 5, ornamentImage, 0);
-  SetBlendMode(0, 0);
+  drawMenuTop(backdrop, ornamentImage);
   DrawGraphAt(240, 25, namePlateImages[3], 1);
   for (int i = 0; i < kRowCount; ++i) {
     if (i != row) SetDrawBrightness(level / 3, level / 3, level / 3);
