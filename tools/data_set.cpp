@@ -140,6 +140,33 @@ double sheetLevel(double x, double y, int w, int h) {
   return level * std::min(1.0, edge);
 }
 
+// The looks whose picture is a level per pixel: that level (0 to 1); -1 for
+// the other looks.
+double levelOf(Look look, int x, int y, int w, int h, int index) {
+  switch (look) {
+    case Look::Glow: return glowLevel(x, y, w, h);
+    case Look::Spot: return spotLevel(x, y, w, h);
+    case Look::Ring: return ringLevel(x, y, w, h);
+    case Look::Slash: return slashLevel(x, y, w, h, index);
+    case Look::Blade: return bladeLevel(x, y, w, h);
+    case Look::Sheet: return sheetLevel(x, y, w, h);
+    case Look::Turret: return turretLevel(x, y, w, h);
+    default: return -1.0;
+  }
+}
+
+// How much more opaque than bright the companion of a level look is: faint
+// looks still cover what they show.
+double alphaGain(Look look) {
+  switch (look) {
+    case Look::Glow:
+    case Look::Spot:
+    case Look::Slash: return 2.0;
+    case Look::Sheet: return 4.0;
+    default: return 1.0;
+  }
+}
+
 bool textual(Look look) {
   return look == Look::Text || look == Look::Plate || look == Look::Digits ||
          look == Look::Label || look == Look::Tab || look == Look::Caption;
@@ -156,7 +183,8 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
   const int w = m.cellW, h = m.cellH;
   Rgb base = rgbOf(m.colour);
   // Cells of one sheet differ a little, so a wrong cell index shows.
-  // (Text stays at full brightness, so it reads well.)
+  // (Text stays at full brightness, so it reads well; the slash's cells fade
+  // by a rule of their own.)
   double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
   Rgb c = scaled(base, shade);
   // Pictures whose brightness is a level per pixel.
@@ -206,22 +234,12 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
       if (!text.empty()) img.textInBox(cx, cy + h / 3, w, h / 3, text, {255, 255, 255}, 2);
       break;
     case Look::Glow:
-      byLevel([&](int x, int y) { return glowLevel(x, y, w, h); });
-      break;
     case Look::Spot:
-      byLevel([&](int x, int y) { return spotLevel(x, y, w, h); });
-      break;
     case Look::Ring:
-      byLevel([&](int x, int y) { return ringLevel(x, y, w, h); });
-      break;
     case Look::Slash:
-      byLevel([&](int x, int y) { return slashLevel(x, y, w, h, index); });
-      break;
     case Look::Blade:
-      byLevel([&](int x, int y) { return bladeLevel(x, y, w, h); });
-      break;
     case Look::Sheet:
-      byLevel([&](int x, int y) { return sheetLevel(x, y, w, h); });
+      byLevel([&](int x, int y) { return levelOf(m.look, x, y, w, h, index); });
       break;
     case Look::Turret:
       // Lit from the upper left, with a bright muzzle.
@@ -380,21 +398,15 @@ Image renderAlpha(const ManifestImage& m) {
     for (int y = 0; y < m.cellH; ++y)
       for (int x = 0; x < m.cellW; ++x) {
         const int w = m.cellW, h = m.cellH;
-        double l;
-        switch (m.look) {
-          case Look::Ring: l = ringLevel(x, y, w, h); break;
-          case Look::Ship:
-          case Look::Arrow:
-          case Look::Missile: l = arrowCover(m.look, x, y, w, h); break;
-          case Look::Frame: l = frameLevel(x, y, w, h); break;
-          case Look::Glow: l = 2.0 * glowLevel(x, y, w, h); break;
-          case Look::Spot: l = 2.0 * spotLevel(x, y, w, h); break;
-          case Look::Slash: l = 2.0 * slashLevel(x, y, w, h, i); break;
-          case Look::Blade: l = bladeLevel(x, y, w, h); break;
-          case Look::Sheet: l = 4.0 * sheetLevel(x, y, w, h); break;
-          case Look::Turret: l = turretLevel(x, y, w, h); break;
-          default: l = 2.0 * blobLevel(x, y, w, h); break;
-        }
+        double l = levelOf(m.look, x, y, w, h, i);
+        if (m.look == Look::Ship || m.look == Look::Arrow || m.look == Look::Missile)
+          l = arrowCover(m.look, x, y, w, h);
+        else if (m.look == Look::Frame)
+          l = frameLevel(x, y, w, h);
+        else if (l < 0)
+          l = 2.0 * blobLevel(x, y, w, h);  // blobs, and any other look with a companion
+        else
+          l *= alphaGain(m.look);
         put(cx + x, cy + y, l);
       }
   }
