@@ -188,7 +188,8 @@ const std::vector<ManifestImage> kImages = {
     // ---- logo and title ----
     {"VARNEHOLD.bmp", 1, 1, 640, 480, L::Screen, kWhite, "VARNEHOLD|PRESENTS", false},
     {"TITLE.bmp", 1, 1, 318, 120, L::Text, kCyan, "QAV2", false},
-    // A glow over the whole title screen, under the title and the menu.
+    // A glow over the upper right of the title screen, under the title and
+    // the menu; drawn with the transparent colour, so black elsewhere.
     {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Spot, kNight, "", false},
     // The row highlight: its top edge is a few pixels below the top of the
     // label it marks.
