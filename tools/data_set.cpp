@@ -28,6 +28,20 @@ double blobLevel(double x, double y, int w, int h) {
   return d >= 1.0 ? 0.0 : std::pow(1.0 - d, 0.8);
 }
 
+// Radial light with no rim: falls smoothly to exactly 0 at the box's edge, so
+// added copies and the transparent colour show no outline.
+double glowLevel(double x, double y, int w, int h) {
+  double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+  double d = std::sqrt(dx * dx + dy * dy);
+  return d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
+}
+
+// A glow of radius 0.4 w round the point (0.66 w, 0.42 h).
+double spotLevel(double x, double y, int w, int h) {
+  double d = std::hypot(x + 0.5 - 0.66 * w, y + 0.5 - 0.42 * h) / (0.4 * w);
+  return d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
+}
+
 // Soft ring at 80% of the box's half sizes.
 double ringLevel(double x, double y, int w, int h) {
   double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
@@ -44,19 +58,124 @@ double frameLevel(double x, double y, int w, int h) {
   return edge >= band ? 0.0 : std::min(1.0, (band - edge) / (band * 0.5));
 }
 
+// A thin streak along the cell's height: a narrow core tapering to both ends.
+// Later cells of the sheet are thinner and dimmer, so the animation fades.
+double slashLevel(double x, double y, int w, int h, int index) {
+  double across = (x + 0.5 - w / 2.0) / (w / 2.0), along = (y + 0.5 - h / 2.0) / (h / 2.0);
+  double width = 0.28 * (1.0 - 0.15 * index);
+  double core = std::exp(-0.5 * (across / width) * (across / width));
+  double taper = std::max(0.0, 1.0 - along * along);
+  return core * taper * (1.0 - 0.17 * index);
+}
+
+// A crescent: the part of the box's disc outside a disc shifted to the lower
+// right, soft at its edges.
+double bladeLevel(double x, double y, int w, int h) {
+  double r = std::min(w, h) / 2.0;
+  double px = x + 0.5 - w / 2.0, py = y + 0.5 - h / 2.0;
+  double outer = std::clamp((r - std::hypot(px, py)) / 2.0, 0.0, 1.0);
+  double inner = std::clamp((std::hypot(px - 0.3 * r, py - 0.3 * r) - 0.8 * r) / 3.0, 0.0, 1.0);
+  return outer * inner;
+}
+
+// A round body of 80% of the box with a barrel from its centre to the right edge.
+double turretLevel(double x, double y, int w, int h) {
+  double px = x + 0.5 - w / 2.0, py = y + 0.5 - h / 2.0;
+  double body = std::clamp((0.4 * std::min(w, h) - std::hypot(px, py)) / 1.5, 0.0, 1.0);
+  double barrel = px >= 0 ? std::clamp((3.5 - std::abs(py)) / 1.0, 0.0, 1.0) : 0.0;
+  return std::max(body, barrel);
+}
+
 bool insideHex(double x, double y, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0;
   double dx = std::abs(x + 0.5 - cx) / cx, dy = std::abs(y + 0.5 - cy) / cy;
   return dy <= 1.0 && dx <= 1.0 && dy <= 1.5 - dx;  // pointy top and bottom
 }
 
-bool insideShip(double x, double y, int w, int h) {
-  // An arrow pointing up: a triangle with a notch at the back.
-  double u = (x + 0.5) / w, v = (y + 0.5) / h;
-  double half = 0.5 * v;
-  bool body = std::abs(u - 0.5) <= half;
-  bool notch = v > 0.75 && std::abs(u - 0.5) < (v - 0.75) * 1.2;
+// An arrow: a triangle with a notch at the back. `along` runs from the tip (0)
+// to the back (1), `across` from one side to the other (0 to 1).
+bool insideArrow(double across, double along) {
+  double half = 0.5 * along;
+  bool body = std::abs(across - 0.5) <= half;
+  bool notch = along > 0.75 && std::abs(across - 0.5) < (along - 0.75) * 1.2;
   return body && !notch;
+}
+
+// The arrow of the ship looks (tip up, right or down) at a point of the cell.
+bool insideShipLook(Look look, double x, double y, int w, int h) {
+  double u = x / w, v = y / h;
+  if (look == Look::Arrow) return insideArrow(v, 1.0 - u);
+  if (look == Look::Missile) return insideArrow(u, 1.0 - v);
+  return insideArrow(u, v);
+}
+
+// Share of a pixel that the arrow covers, from 4 x 4 samples: soft edges.
+double arrowCover(Look look, int x, int y, int w, int h) {
+  int in = 0;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) in += insideShipLook(look, x + (i + 0.5) / 4, y + (j + 0.5) / 4, w, h);
+  return in / 16.0;
+}
+
+// The light bands of the menu sheet. The menus add the sheet onto the screen
+// without clearing it while it drifts two pixels a frame, so a screen pixel
+// collects every other column of a row: the bands are few, thin and faint so
+// that their sum stays a soft light instead of a white wash.
+double sheetLevel(double x, double y, int w, int h) {
+  struct Band {
+    double at, slope, width, phase, wave;
+  };
+  static const Band kBands[] = {
+      {0.14, 0.10, 1.6, 0.0, 0.021}, {0.37, -0.06, 1.2, 1.7, 0.013},
+      {0.58, 0.14, 1.8, 3.1, 0.017}, {0.83, -0.11, 1.4, 4.4, 0.025},
+  };
+  double level = 0.0;
+  for (const Band& b : kBands) {
+    double centre = b.at * w + b.slope * (y - h / 2.0);
+    double d = (x + 0.5 - centre) / b.width;
+    level += std::exp(-0.5 * d * d) * (0.55 + 0.45 * std::sin(y * b.wave * 6.2831853 + b.phase));
+  }
+  // Dark towards the sheet's left and right ends, so its edges never show.
+  double edge = std::min(x + 0.5, w - x - 0.5) / (0.08 * w);
+  return level * std::min(1.0, edge);
+}
+
+// The looks whose picture is a level per pixel: that level (0 to 1); -1 for
+// the other looks.
+double levelOf(Look look, int x, int y, int w, int h, int index) {
+  switch (look) {
+    case Look::Glow: return glowLevel(x, y, w, h);
+    case Look::Spot: return spotLevel(x, y, w, h);
+    case Look::Ring: return ringLevel(x, y, w, h);
+    case Look::Slash: return slashLevel(x, y, w, h, index);
+    case Look::Blade: return bladeLevel(x, y, w, h);
+    case Look::Sheet: return sheetLevel(x, y, w, h);
+    case Look::Turret: return turretLevel(x, y, w, h);
+    default: return -1.0;
+  }
+}
+
+// How much more opaque than bright the companion of a level look is: faint
+// looks still cover what they show.
+double alphaGain(Look look) {
+  switch (look) {
+    case Look::Glow:
+    case Look::Spot:
+    case Look::Slash: return 2.0;
+    case Look::Sheet: return 4.0;
+    default: return 1.0;
+  }
+}
+
+bool textual(Look look) {
+  return look == Look::Text || look == Look::Plate || look == Look::Digits ||
+         look == Look::Label || look == Look::Tab || look == Look::Caption;
+}
+
+// Largest text size at which the text fits the box (at least 1, at most maxScale).
+int fitScale(const std::string& t, int w, int h, int maxScale) {
+  int fit = std::min(w / std::max(textWidth(t), 1), h / kFontHeight);
+  return std::clamp(fit, 1, maxScale);
 }
 
 void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
@@ -64,38 +183,79 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
   const int w = m.cellW, h = m.cellH;
   Rgb base = rgbOf(m.colour);
   // Cells of one sheet differ a little, so a wrong cell index shows.
-  // (Text stays at full brightness, so it reads well.)
-  bool textual = m.look == Look::Text || m.look == Look::Plate || m.look == Look::Digits;
-  double shade = textual ? 1.0 : 1.0 - 0.12 * (index % 4);
+  // (Text stays at full brightness, so it reads well; the slash's cells fade
+  // by a rule of their own.)
+  double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
   Rgb c = scaled(base, shade);
+  // Pictures whose brightness is a level per pixel.
+  auto byLevel = [&](auto level) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double l = level(x, y);
+        if (l > 0) img.set(cx + x, cy + y, scaled(c, l));
+      }
+  };
   switch (m.look) {
     case Look::Text:
       img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale);
       break;
-    case Look::Plate: {
+    case Look::Label:
+      img.textInBox(cx + 2, cy + 1, w - 4, h - 2, text, c, textScale, Align::Left);
+      break;
+    case Look::Plate:
+    case Look::Tab: {
       img.fillRect(cx, cy, w, h, scaled(base, 0.25));
+      if (text.empty()) {
+        // A plate for other pictures to be written on: no frame lines to run
+        // through them, only an accent along its left edge.
+        img.fillRect(cx, cy, 2, h, c);
+        break;
+      }
       img.frameRect(cx, cy, w, h, c);
-      img.textInBox(cx + 2, cy + 2, w - 4, h - 4, text, {255, 255, 255}, textScale);
+      Align align = m.look == Look::Tab ? Align::Left : Align::Centre;
+      int margin = m.look == Look::Tab ? 3 : 2;
+      img.textInBox(cx + margin, cy + 2, w - 2 * margin, h - 4, text, {255, 255, 255}, textScale,
+                    align);
+      break;
+    }
+    case Look::Caption: {
+      // The text over a line at the bottom; the top of the cell stays clear
+      // for what is drawn over it.
+      int th = kFontHeight * textScale;
+      img.textInBox(cx + 2, cy + h - th - 5, w - 4, th, text, c, textScale, Align::Right);
+      for (int x = 0; x < w; ++x) img.fillRect(cx + x, cy + h - 2, 1, 2, scaled(c, double(x) / w));
       break;
     }
     case Look::Blob:
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          double l = blobLevel(x, y, w, h);
-          if (l > 0) img.set(cx + x, cy + y, scaled(c, 0.15 + 0.85 * l));
-        }
+      byLevel([&](int x, int y) {
+        double l = blobLevel(x, y, w, h);
+        return l > 0 ? 0.15 + 0.85 * l : 0.0;
+      });
       if (!text.empty()) img.textInBox(cx, cy + h / 3, w, h / 3, text, {255, 255, 255}, 2);
       break;
+    case Look::Glow:
+    case Look::Spot:
     case Look::Ring:
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          double l = ringLevel(x, y, w, h);
-          if (l > 0) img.set(cx + x, cy + y, scaled(c, l));
-        }
+    case Look::Slash:
+    case Look::Blade:
+    case Look::Sheet:
+      byLevel([&](int x, int y) { return levelOf(m.look, x, y, w, h, index); });
       break;
-    case Look::Digits:
-      img.textInBox(cx, cy, w, h, text, c, textScale);
+    case Look::Turret:
+      // Lit from the upper left, with a bright muzzle.
+      byLevel([&](int x, int y) {
+        double l = turretLevel(x, y, w, h);
+        double light = 0.55 + 0.45 * (1.0 - std::hypot(x - w * 0.35, y - h * 0.35) / w);
+        return l * (x >= w - 5 ? 1.0 : light);
+      });
       break;
+    case Look::Digits: {
+      // Glyphs as tall as the cell and two thirds as wide, so that digits
+      // drawn a little less than a cell apart keep a gap between them.
+      double gw = 0.66 * w, gh = h - 2.0;
+      img.stretchedText(cx + (w - gw) / 2.0, cy + 1.0, text, c, gw, gh, 0.0);
+      break;
+    }
     case Look::Screen: {
       for (int y = 0; y < h; ++y) img.fillRect(cx, cy + y, w, 1, scaled(base, 0.05 + 0.2 * y / h));
       img.frameRect(cx + 4, cy + 4, w - 8, h - 8, scaled(base, 0.6));
@@ -116,6 +276,11 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
       }
       img.fillRect(cx, cy, w, 1, c);
       break;
+    case Look::Strip:
+      // The same in every column, so tiles side by side show no seams.
+      img.fillRect(cx, cy, w, 1, scaled(c, 0.9));
+      for (int y = 1; y < h; ++y) img.fillRect(cx, cy + y, w, 1, scaled(c, 0.45 - 0.3 * y / h));
+      break;
     case Look::Hex:
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -126,11 +291,18 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
           else if (in) img.set(cx + x, cy + y, scaled(c, 0.3));
         }
       break;
-    case Look::Ship: {
-      Rgb body = index == 1 ? Rgb{255, 255, 255} : c;  // cell 1: the hit flash
+    case Look::Ship:
+    case Look::Arrow:
+    case Look::Missile: {
+      Rgb body = m.look == Look::Ship && index == 1 ? Rgb{255, 255, 255} : c;  // cell 1: the hit flash
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (insideShip(x, y, w, h)) img.set(cx + x, cy + y, scaled(body, 0.5 + 0.5 * y / h));
+        for (int x = 0; x < w; ++x) {
+          double cover = arrowCover(m.look, x, y, w, h);
+          // Lit towards the back of the arrow.
+          double t = m.look == Look::Arrow ? 1.0 - double(x) / w
+                     : m.look == Look::Missile ? 1.0 - double(y) / h : double(y) / h;
+          if (cover > 0) img.set(cx + x, cy + y, scaled(body, cover * (0.5 + 0.5 * t)));
+        }
       break;
     }
     case Look::Meter: {
@@ -144,7 +316,9 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
             img.set(cx + x, cy + y, a > -70 ? Rgb{255, 60, 60} : c);
           }
         }
-      img.textInBox(cx + 10, cy + 90, 100, 16, text, c, 2);
+      // The label sits in the lower left corner, clear of the score that the
+      // play display writes to the right of the needle's pivot.
+      img.textInBox(cx + 2, cy + h - kFontHeight - 2, w / 2, kFontHeight, text, c, 1, Align::Left);
       break;
     }
     case Look::Frame:
@@ -162,19 +336,28 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
   }
 }
 
+// The largest text size at which the text of every cell fits: one size for
+// the whole sheet.
+int sheetTextScale(const ManifestImage& m, const std::vector<std::string>& texts) {
+  int maxScale = m.look == Look::Label || m.look == Look::Caption ? 2 : 4;
+  int scale = maxScale;
+  for (const std::string& t : texts)
+    if (!t.empty()) scale = std::min(scale, fitScale(t, m.cellW - 4, m.cellH - 4, maxScale));
+  return scale;
+}
+
+// Opacity of a companion pixel that the picture leaves black but that lies
+// within one or two pixels of a lit one: a thin dark outline that keeps text
+// readable on any background and is never more than half opaque.
+constexpr uint8_t kOutlineNear = 110, kOutlineFar = 40;
+
 }  // namespace
 
 Image renderImage(const ManifestImage& m) {
   Image img(m.across * m.cellW, m.down * m.cellH);
   std::vector<std::string> texts = cellTexts(m);
   if (m.look == Look::Screen) texts.assign(texts.size(), m.text ? m.text : "");
-  // One text size for the whole sheet: the largest at which every cell fits.
-  int textScale = 4;
-  for (const std::string& t : texts) {
-    if (t.empty()) continue;
-    int fit = std::min((m.cellW - 4) / std::max(textWidth(t), 1), (m.cellH - 4) / kFontHeight);
-    textScale = std::min(textScale, std::max(fit, 1));
-  }
+  int textScale = sheetTextScale(m, texts);
   for (int i = 0; i < m.across * m.down; ++i)
     drawCell(img, m, (i % m.across) * m.cellW, (i / m.across) * m.cellH, i, texts[size_t(i)],
              textScale);
@@ -183,19 +366,48 @@ Image renderImage(const ManifestImage& m) {
 
 Image renderAlpha(const ManifestImage& m) {
   Image img(m.across * m.cellW, m.down * m.cellH);
+  auto put = [&img](int x, int y, double l) {
+    uint8_t v = uint8_t(std::lround(255 * std::clamp(l, 0.0, 1.0)));
+    img.set(x, y, {v, v, v});
+  };
+  if (textual(m.look) || m.look == Look::Bar || m.look == Look::Strip ||
+      m.look == Look::Screen || m.look == Look::Hex || m.look == Look::Meter ||
+      m.look == Look::Needle) {
+    // Opaque wherever the picture is lit, with a soft outline round it.
+    Image pic = renderImage(m);
+    auto lit = [&pic](int x, int y) {
+      if (x < 0 || y < 0 || x >= pic.width() || y >= pic.height()) return false;
+      Rgb p = pic.get(x, y);
+      return p.r != 0 || p.g != 0 || p.b != 0;
+    };
+    auto near = [&lit](int x, int y, int r) {
+      for (int j = -r; j <= r; ++j)
+        for (int i = -r; i <= r; ++i)
+          if (lit(x + i, y + j)) return true;
+      return false;
+    };
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        uint8_t v = lit(x, y) ? 255 : near(x, y, 1) ? kOutlineNear : near(x, y, 2) ? kOutlineFar : 0;
+        img.set(x, y, {v, v, v});
+      }
+    return img;
+  }
   for (int i = 0; i < m.across * m.down; ++i) {
     int cx = (i % m.across) * m.cellW, cy = (i / m.across) * m.cellH;
     for (int y = 0; y < m.cellH; ++y)
       for (int x = 0; x < m.cellW; ++x) {
-        double l;
-        switch (m.look) {
-          case Look::Ring: l = ringLevel(x, y, m.cellW, m.cellH); break;
-          case Look::Ship: l = insideShip(x, y, m.cellW, m.cellH) ? 1.0 : 0.0; break;
-          case Look::Frame: l = frameLevel(x, y, m.cellW, m.cellH); break;
-          default: l = std::min(1.0, 2.0 * blobLevel(x, y, m.cellW, m.cellH)); break;
-        }
-        uint8_t v = uint8_t(std::lround(255 * l));
-        img.set(cx + x, cy + y, {v, v, v});
+        const int w = m.cellW, h = m.cellH;
+        double l = levelOf(m.look, x, y, w, h, i);
+        if (m.look == Look::Ship || m.look == Look::Arrow || m.look == Look::Missile)
+          l = arrowCover(m.look, x, y, w, h);
+        else if (m.look == Look::Frame)
+          l = frameLevel(x, y, w, h);
+        else if (l < 0)
+          l = 2.0 * blobLevel(x, y, w, h);  // blobs, and any other look with a companion
+        else
+          l *= alphaGain(m.look);
+        put(cx + x, cy + y, l);
       }
   }
   return img;

@@ -100,7 +100,25 @@ void Image::text(int x, int y, const std::string& s, Rgb c, int scale) {
   }
 }
 
-void Image::textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale) {
+void Image::stretchedText(double x, double y, const std::string& s, Rgb c, double gw, double gh,
+                          double advance) {
+  const double sx = gw / 5.0, sy = gh / 7.0;
+  for (size_t k = 0; k < s.size(); ++k) {
+    const uint8_t* rows = glyphRows(s[k]);
+    if (!rows) continue;
+    double gx = x + double(k) * advance;
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col) {
+        if (!(rows[row] & (0x10 >> col))) continue;
+        int x0 = int(std::lround(gx + col * sx)), x1 = int(std::lround(gx + (col + 1) * sx));
+        int y0 = int(std::lround(y + row * sy)), y1 = int(std::lround(y + (row + 1) * sy));
+        fillRect(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1), c);
+      }
+  }
+}
+
+void Image::textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale,
+                      Align align) {
   int tw = std::max(textWidth(s), 1);
   int scale = std::max(1, std::min({maxScale, w / tw, h / kFontHeight}));
   // Text longer than the box at scale 1 is cut at the box's right edge.
@@ -108,6 +126,8 @@ void Image::textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, i
   while (shown > 1 && textWidth(s.substr(0, shown)) * scale > w) --shown;
   std::string t = s.substr(0, shown);
   int px = x + (w - textWidth(t) * scale) / 2;
+  if (align == Align::Left) px = x;
+  if (align == Align::Right) px = x + w - textWidth(t) * scale;
   int py = y + (h - kFontHeight * scale) / 2;
   text(px, py, t, c, scale);
 }

@@ -9,6 +9,9 @@ struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
 };
 
+// Where text sits across its box.
+enum class Align { Left, Centre, Right };
+
 class Image {
  public:
   Image(int width, int height, Rgb fill = {});
@@ -22,8 +25,14 @@ class Image {
   void radial(double cx, double cy, double r, Rgb centre, Rgb edge);
   // Text in the built-in 5 x 7 font, `scale` pixels per font dot.
   void text(int x, int y, const std::string& s, Rgb c, int scale = 1);
-  // Text centred in the box, scaled as large as fits (at least 1).
-  void textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale = 4);
+  // Text in the box, scaled as large as fits (at least 1), centred
+  // vertically and placed across by align.
+  void textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale = 4,
+                 Align align = Align::Centre);
+  // Text stretched to glyphs of gw x gh pixels (5 x 7 dots each) with the
+  // first glyph's top-left corner at (x, y) and `advance` pixels per glyph.
+  void stretchedText(double x, double y, const std::string& s, Rgb c, double gw, double gh,
+                     double advance);
   std::vector<uint8_t> toBmp() const;
 
  private:

@@ -7,6 +7,10 @@ constexpr uint32_t kWhite = 0xFFFFFF, kCyan = 0x40E0FF, kBlue = 0x4080FF, kRed =
                    kOrange = 0xFF9030, kYellow = 0xFFE040, kGreen = 0x60FF80,
                    kPurple = 0xC060FF, kPink = 0xFF60C0, kIce = 0xA0E8FF, kGold = 0xFFC040,
                    kGrey = 0xA0A0A0, kSteel = 0x6080A0;
+// Darker colours for large pictures that are added up or carry white text.
+constexpr uint32_t kDimOrange = 0xB06020, kPale = 0x8898A8, kNight = 0x3050B0,
+                   kDimGold = 0x806020, kDimCyan = 0x1C6C88, kFaintSteel = 0x131A20,
+                   kDimYellow = 0xB09830, kDimIce = 0x4C6C78, kDimPurple = 0x6C3490;
 
 using L = Look;
 
@@ -14,17 +18,24 @@ using L = Look;
 const std::vector<ManifestImage> kImages = {
     // ---- stage scene: ship, shots, meter, fonts, effects ----
     {"PLAY_FACE.bmp", 1, 1, 52, 36, L::Plate, kCyan, "PILOT", false},
-    {"PS_SHOT1.bmp", 1, 1, 8, 24, L::Blob, kYellow, "", false},
-    {"PS_SHOT2.bmp", 1, 1, 10, 20, L::Blob, kCyan, "", false},
-    {"PS_SHOT3.bmp", 1, 1, 10, 20, L::Blob, kPink, "", false},
-    {"PS_MISSILE1.bmp", 1, 1, 12, 24, L::Ship, kCyan, "", false},
-    {"PS_MISSILE2.bmp", 1, 1, 12, 24, L::Ship, kPink, "", false},
+    // Shots are drawn centred on their hit boxes: the main shot's box is
+    // 20 x 35, the second ship's pair 10 x 15 (plug-in 1 draws the same
+    // picture opaque, so it has soft edges).
+    {"PS_SHOT1.bmp", 1, 1, 20, 35, L::Blob, kYellow, "", false},
+    {"PS_SHOT2.bmp", 1, 1, 10, 15, L::Blob, kCyan, "", true},
+    {"PS_SHOT3.bmp", 1, 1, 10, 15, L::Blob, kPink, "", false},
+    // Versus missiles are drawn turned half a turn from their flight.
+    {"PS_MISSILE1.bmp", 1, 1, 12, 24, L::Missile, kCyan, "", false},
+    {"PS_MISSILE2.bmp", 1, 1, 12, 24, L::Missile, kPink, "", false},
     {"TMETER.bmp", 1, 1, 122, 113, L::Meter, kGreen, "TENSION", false},
     {"THAND.bmp", 1, 1, 9, 150, L::Needle, kRed, "", false},
     {"SHIELD.bmp", 1, 1, 64, 64, L::Ring, kCyan, "", true},
-    {"HITBACK.bmp", 1, 1, 129, 60, L::Text, kYellow, "HITS", false},
-    {"EXPLODE.bmp", 1, 1, 96, 96, L::Blob, kOrange, "", false},
-    {"EXPLODE2.bmp", 1, 1, 192, 192, L::Blob, kOrange, "", false},
+    // The combo count is written over the top of its backing.
+    {"HITBACK.bmp", 1, 1, 129, 60, L::Caption, kYellow, "HITS", false},
+    // Explosions grow to three and five times their size and pile up while
+    // a boss breaks apart: soft and not too bright.
+    {"EXPLODE.bmp", 1, 1, 96, 96, L::Glow, kDimOrange, "", false},
+    {"EXPLODE2.bmp", 1, 1, 192, 192, L::Glow, kDimOrange, "", false},
     {"EXPLODE3.bmp", 1, 1, 7, 7, L::Blob, kYellow, "", false},
     {"SHIELDWAVE.bmp", 1, 1, 128, 128, L::Ring, kCyan, "", false},
     {"QAV.bmp", 1, 2, 36, 20, L::Ship, kCyan, "", true},
@@ -33,12 +44,15 @@ const std::vector<ManifestImage> kImages = {
     {"COMBOFONT.bmp", 10, 1, 25, 35, L::Digits, kYellow, "0123456789", false},
     {"SCOREFONT2.bmp", 10, 1, 15, 17, L::Digits, kWhite, "0123456789", false},
     {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", false},
-    {"HIT_WAVE.bmp", 2, 1, 80, 80, L::Ring, kWhite, "", false},
-    {"HITSRASH.bmp", 5, 1, 30, 396, L::Blob, kWhite, "", false},
-    {"HITSPARK.bmp", 1, 4, 100, 7, L::Blob, kYellow, "", false},
+    // Cell 0 is the blast wave, drawn opaque at up to eight times its size.
+    {"HIT_WAVE.bmp", 2, 1, 80, 80, L::Ring, kPale, "", true},
+    // Every hit adds one of these across the screen: thin and pale.
+    {"HITSRASH.bmp", 5, 1, 30, 396, L::Slash, kPale, "", false},
+    {"HITSPARK.bmp", 1, 4, 100, 7, L::Blob, kDimYellow, "", false},
     {"ENEMY_NAME2.bmp", 1, 6, 106, 25, L::Plate, kGold,
      "ZOHAR|ZECHARIAH|ZOAN|ZEPHANIAH|ZEND|LOGION", false},
-    {"COMBOBONUS.bmp", 1, 7, 128, 15, L::Plate, kYellow,
+    // The value is written at the right end of each strip.
+    {"COMBOBONUS.bmp", 1, 7, 128, 15, L::Tab, kYellow,
      "COMBO BONUS|NO DAMAGE|NO GUARD|BONUS|20+ COMBO|50+ COMBO|100+ COMBO", false},
     // ---- stage introduction and backgrounds ----
     {"VS.bmp", 1, 1, 90, 60, L::Text, kRed, "VS", false},
@@ -64,9 +78,12 @@ const std::vector<ManifestImage> kImages = {
     // ---- sub-weapons ----
     {"PS_ARROW.bmp", 1, 1, 12, 30, L::Ship, kGreen, "", false},
     {"PS_LASER.bmp", 1, 1, 6, 30, L::Blob, kGreen, "", false},
-    {"PS_SLASH.bmp", 1, 1, 40, 80, L::Blob, kWhite, "", false},
-    {"PS_SBLOW1.bmp", 1, 1, 60, 60, L::Blob, kOrange, "", false},
-    {"PS_SBLOW2.bmp", 1, 1, 60, 60, L::Ring, kOrange, "", false},
+    // The blade is drawn centred on its 42 x 42 box, with fading copies.
+    {"PS_SLASH.bmp", 1, 1, 42, 42, L::Blade, kIce, "", false},
+    // The blow is drawn from its top-left corner and its afterimages 12
+    // pixels right of and below that: 24 x 24 centres the orb on them.
+    {"PS_SBLOW1.bmp", 1, 1, 24, 24, L::Blob, kOrange, "", false},
+    {"PS_SBLOW2.bmp", 1, 1, 24, 24, L::Ring, kOrange, "", false},
     // ---- stage 1 boss ----
     {"ZOHAR.bmp", 1, 1, 160, 120, L::Plate, kBlue, "ZOHAR", false},
     // Drawn from (x - 65, y - 107) and the wings from x + 20 and x - 175 at
@@ -76,7 +93,7 @@ const std::vector<ManifestImage> kImages = {
     {"ZOHAR_LIGHT.bmp", 1, 6, 129, 13, L::Blob, kCyan, "", false},
     {"ES_NORMAL1.bmp", 1, 1, 24, 24, L::Blob, kRed, "", false},
     {"ES_SCWAVE.bmp", 1, 1, 60, 60, L::Ring, kCyan, "", false},
-    {"ES_HLANCE.bmp", 1, 1, 10, 30, L::Blob, kWhite, "", false},
+    {"ES_HLANCE.bmp", 1, 1, 30, 10, L::Blob, kWhite, "", false},  // turned to its flight
     {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
     {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
     {"ES_PTERR.bmp", 3, 1, 20, 20, L::Blob, kOrange, "", false},
@@ -90,7 +107,7 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SFWAVE.bmp", 1, 1, 200, 200, L::Ring, kOrange, "", false},
     {"ES_NORMAL2.bmp", 3, 1, 25, 25, L::Blob, kOrange, "", false},
     {"ES_PARTICLE.bmp", 3, 1, 15, 15, L::Blob, kYellow, "", false},
-    {"ES_FIRE.bmp", 2, 1, 50, 50, L::Blob, kOrange, "", false},
+    {"ES_FIRE.bmp", 2, 1, 50, 50, L::Blob, kDimOrange, "", false},
     {"ES_EXPLODE.bmp", 4, 4, 160, 160, L::Blob, kOrange, "", false},
     {"ES_SFLIGHT.bmp", 1, 3, 200, 20, L::Blob, kYellow, "", false},
     {"ES_SFLIGHT2.bmp", 1, 3, 70, 7, L::Blob, kYellow, "", false},
@@ -99,17 +116,18 @@ const std::vector<ManifestImage> kImages = {
     {"ZOAN.bmp", 1, 1, 140, 140, L::Ring, kIce, "", true},
     {"ZOAN_SUB.bmp", 1, 1, 118, 60, L::Blob, kBlue, "ZOAN", true},
     {"ZOAN_SUB2.bmp", 1, 1, 95, 25, L::Blob, kIce, "", true},
-    {"ZOAN2.bmp", 1, 1, 140, 140, L::Blob, kBlue, "", false},
+    {"ZOAN2.bmp", 1, 1, 140, 140, L::Blob, kBlue, "", true},
     {"ES_FPAIN.bmp", 1, 1, 84, 240, L::Blob, kIce, "", false},
-    {"ES_ICECLD.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
+    {"ES_ICECLD.bmp", 1, 1, 50, 50, L::Blob, kPale, "", false},
     {"ES_FSTOME1.bmp", 1, 1, 20, 20, L::Blob, kIce, "", false},
     {"ES_FSTOME2.bmp", 1, 1, 20, 20, L::Blob, kBlue, "", false},
     {"ES_IDRIGHT.bmp", 1, 1, 200, 200, L::Ring, kIce, "", false},
     {"ES_IDLASER.bmp", 1, 1, 100, 480, L::Blob, kIce, "", false},
     {"ES_SDROP.bmp", 1, 1, 30, 30, L::Blob, kBlue, "", false},
     {"ES_ICE.bmp", 3, 1, 21, 21, L::Blob, kIce, "", false},
-    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Blob, kIce, "", false},
-    {"ES_CMINE.bmp", 2, 1, 43, 45, L::Ring, kIce, "", false},
+    // Chain links stand 20 pixels apart, so about six overlap.
+    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Blob, kDimIce, "", false},
+    {"ES_CMINE.bmp", 2, 1, 43, 45, L::Ring, kIce, "", true},
     {"ES_ICEROCK.bmp", 4, 1, 15, 15, L::Blob, kIce, "", false},
     {"ES_IDBEEM.bmp", 1, 3, 80, 15, L::Blob, kWhite, "", false},
     {"ES_ICERIGHT.bmp", 4, 1, 9, 9, L::Blob, kIce, "", false},
@@ -117,20 +135,23 @@ const std::vector<ManifestImage> kImages = {
     {"ZEPHANIAH.bmp", 1, 1, 120, 100, L::Blob, kYellow, "ZEPHANIAH", true},
     {"ZEPHANIAH_B1.bmp", 1, 1, 348, 176, L::Ring, kGold, "", true},
     {"ZEPHANIAH_B2.bmp", 1, 1, 148, 100, L::Blob, kGold, "", true},
-    {"ZEPHANIAH_SUB.bmp", 1, 1, 40, 40, L::Ring, kYellow, "", false},
+    // Options are drawn opaque, turned to where they fire.
+    {"ZEPHANIAH_SUB.bmp", 1, 1, 40, 40, L::Turret, kYellow, "", true},
     {"ES_ESTRIKE.bmp", 1, 1, 20, 20, L::Blob, kYellow, "", false},
-    {"ES_SRAIN.bmp", 1, 1, 20, 44, L::Blob, kBlue, "", false},
+    {"ES_SRAIN.bmp", 1, 1, 20, 44, L::Blob, kBlue, "", true},
     {"ES_NORMAL4.bmp", 1, 2, 15, 5, L::Blob, kYellow, "", false},
     {"ES_TLIGHT.bmp", 1, 3, 129, 13, L::Blob, kYellow, "", false},
-    {"ES_REFLECT.bmp", 2, 1, 18, 18, L::Ring, kGreen, "", false},
+    {"ES_REFLECT.bmp", 2, 1, 18, 18, L::Ring, kGreen, "", true},
     {"ES_THUNDER.bmp", 1, 6, 800, 80, L::Blob, kYellow, "", false},
     {"ES_TSPARTICLE.bmp", 3, 1, 16, 16, L::Blob, kWhite, "", false},
     // ---- stage 5 boss ----
     {"ZEND.bmp", 1, 1, 60, 100, L::Plate, kPurple, "ZEND", false},
-    {"ZEND2.bmp", 1, 1, 95, 96, L::Blob, kPurple, "", false},
+    // The body glow, and the charging orbs drawn opaque.
+    {"ZEND2.bmp", 1, 1, 95, 96, L::Blob, kPurple, "", true},
     {"ZEND_AVESTA.bmp", 4, 1, 95, 170, L::Blob, kPurple, "", true},
-    {"ES_EMIX.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
-    {"ES_PRSPEC.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
+    {"ES_EMIX.bmp", 1, 1, 30, 30, L::Blob, kPink, "", true},
+    // Laser segments are laid a few pixels apart.
+    {"ES_PRSPEC.bmp", 1, 1, 20, 20, L::Blob, kDimPurple, "", false},
     {"ES_BINSTALL.bmp", 1, 1, 30, 30, L::Blob, kPink, "", false},
     {"ES_GSSHOT.bmp", 1, 1, 100, 100, L::Ring, kPurple, "", false},
     {"ES_GSPARTICLE.bmp", 1, 1, 15, 15, L::Blob, kPurple, "", false},
@@ -152,75 +173,92 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
     {"ES_LOGIONPAR.bmp", 5, 1, 15, 15, L::Blob, kGold, "", false},
     // ---- menu widgets ----
-    {"CURSOR.bmp", 1, 1, 24, 20, L::Ship, kCyan, "", true},
-    {"HELP_BACK.bmp", 1, 1, 40, 25, L::Bar, kSteel, "", false},
-    {"HELP.bmp", 1, 1, 60, 24, L::Plate, kCyan, "HELP", false},
+    // The cursor stands left of the entries it points at.
+    {"CURSOR.bmp", 1, 1, 24, 20, L::Arrow, kCyan, "", true},
+    {"HELP_BACK.bmp", 1, 1, 40, 25, L::Strip, kSteel, "", false},
+    // The cap is a tab above the strip's left end (the strip starts 10
+    // pixels below it), so the message never runs under it.
+    {"HELP.bmp", 1, 1, 60, 10, L::Plate, kCyan, "HELP", false},
     {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},
-    {"C_BACK2.bmp", 1, 1, 330, 480, L::Blob, kSteel, "", false},
-    {"MAINMENURIGHT.bmp", 4, 1, 40, 96, L::Blob, kCyan, "", false},
+    // Drawn twice a frame, once added at weight 150; most menus never clear
+    // the screen, so its bands add up over the frames: faint by design.
+    {"C_BACK2.bmp", 1, 1, 330, 480, L::Sheet, kFaintSteel, "", false},
+    // Drawn opaque, turned and scaled.
+    {"MAINMENURIGHT.bmp", 4, 1, 40, 96, L::Blob, kCyan, "", true},
     // ---- logo and title ----
     {"VARNEHOLD.bmp", 1, 1, 640, 480, L::Screen, kWhite, "VARNEHOLD|PRESENTS", false},
     {"TITLE.bmp", 1, 1, 318, 120, L::Text, kCyan, "QAV2", false},
-    {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Blob, kBlue, "", false},
-    {"TITLEMENU_BAR.bmp", 1, 1, 180, 34, L::Bar, kBlue, "", false},
+    // A glow over the upper right of the title screen, under the title and
+    // the menu; drawn with the transparent colour, so black elsewhere.
+    {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Spot, kNight, "", false},
+    // The row highlight: its top edge is a few pixels below the top of the
+    // label it marks.
+    {"TITLEMENU_BAR.bmp", 1, 1, 180, 20, L::Bar, kBlue, "", false},
     {"COPYRIGHT.bmp", 1, 1, 140, 16, L::Text, kGrey, "PLACEHOLDER ART", false},
-    {"TWING.bmp", 1, 1, 200, 100, L::Blob, kBlue, "", false},
+    {"TWING.bmp", 1, 1, 200, 100, L::Ring, kBlue, "", false},
     {"SUBTITLE.bmp", 1, 1, 280, 30, L::Text, kWhite, "THE 2ND PALTRUNE", false},
     {"TITLE_BAR.bmp", 1, 5, 120, 40, L::Text, kWhite, "START|RECORDS|VERSUS|OPTIONS|EXIT", true},
     // ---- ship settings ----
-    {"TWINGb.bmp", 1, 1, 170, 80, L::Blob, kSteel, "", false},
+    // Drawn opaque behind the headings.
+    {"TWINGb.bmp", 1, 1, 170, 80, L::Glow, kSteel, "", true},
+    // Drawn opaque on the options screen.
     {"ENAME.bmp", 1, 6, 201, 33, L::Text, kWhite,
-     "RECORDS|OPTIONS|RESULT|VERSUS|COURSE RESULT|SHIP SETTINGS", false},
+     "RECORDS|OPTIONS|RESULT|VERSUS|COURSE RESULT|SHIP SETTINGS", true},
     {"SE_CONTENTS.bmp", 1, 5, 95, 25, L::Plate, kCyan, "STYLE|FRAME|PLUG-IN|START|", false},
-    {"STYLE.bmp", 1, 3, 172, 25, L::Text, kCyan, "FREE MOVE|BOTTOM LINE|AIMING", false},
-    {"FRAME.bmp", 1, 9, 237, 25, L::Text, kCyan,
+    {"STYLE.bmp", 1, 3, 172, 25, L::Label, kCyan, "FREE MOVE|BOTTOM LINE|AIMING", false},
+    {"FRAME.bmp", 1, 9, 237, 25, L::Label, kCyan,
      "STANDARD|ATTACK+ DEFENCE-|ATTACK- DEFENCE+|HP+ ENERGY-|HP- ENERGY+|ATTACK X3 GLASS|"
      "HP+1000|ELITE|LOCKED / NONE",
      false},
-    {"PLUGIN.bmp", 1, 4, 194, 25, L::Text, kCyan, "SHOT|ARROW|SLASH|BLOW", false},
-    {"SETTING_HELP1.bmp", 1, 4, 320, 20, L::Text, kWhite,
+    {"PLUGIN.bmp", 1, 4, 194, 25, L::Label, kCyan, "SHOT|ARROW|SLASH|BLOW", false},
+    // Help messages fade in with alpha blending before they stand additively.
+    {"SETTING_HELP1.bmp", 1, 4, 320, 20, L::Label, kWhite,
      "C: CHOOSE THE MOVEMENT STYLE  X: BACK|C: CHOOSE THE SHIP FRAME  X: BACK|"
      "C: CHOOSE A PLUG-IN  Z: NO PLUG-IN|C: START THE COURSE  X: BACK",
-     false},
-    {"SETTING_STATE.bmp", 1, 4, 87, 15, L::Text, kWhite, "HP|ENERGY|ATTACK|DEFENCE", false},
+     true},
+    {"SETTING_STATE.bmp", 1, 4, 87, 15, L::Label, kWhite, "HP|ENERGY|ATTACK|DEFENCE", false},
     // ---- options ----
     {"VOLUME.bmp", 1, 1, 250, 25, L::Bar, kGreen, "", false},
-    {"OPTION_HELP.bmp", 1, 3, 339, 20, L::Text, kWhite,
-     "LEFT/RIGHT: MUSIC VOLUME|LEFT/RIGHT: SOUND VOLUME|LEFT/RIGHT: DIFFICULTY", false},
+    {"OPTION_HELP.bmp", 1, 3, 339, 20, L::Label, kWhite,
+     "LEFT/RIGHT: MUSIC VOLUME|LEFT/RIGHT: SOUND VOLUME|LEFT/RIGHT: DIFFICULTY", true},
     {"VOLUMENAME.bmp", 1, 3, 73, 13, L::Text, kWhite, "VOLUME|<|>", false},
-    {"OPTIONNAME.bmp", 1, 3, 142, 20, L::Text, kCyan, "MUSIC|SOUND|DIFFICULTY", false},
+    {"OPTIONNAME.bmp", 1, 3, 142, 20, L::Label, kCyan, "MUSIC|SOUND|DIFFICULTY", false},
     {"OBATTLE.bmp", 1, 5, 83, 20, L::Plate, kGold, "NORMAL|HARD|EXPERT|MANIAC|EXTRA", false},
     // ---- stage result ----
     {"RESULTBAR.bmp", 1, 1, 254, 30, L::Bar, kBlue, "", false},
-    {"RESULTBARL.bmp", 1, 1, 493, 40, L::Bar, kGold, "", false},
-    {"RESULTBAR2.bmp", 1, 1, 640, 30, L::Bar, kCyan, "", false},
+    // White labels are written over these bars.
+    {"RESULTBARL.bmp", 1, 1, 493, 40, L::Bar, kDimGold, "", false},
+    {"RESULTBAR2.bmp", 1, 1, 640, 30, L::Bar, kDimCyan, "", false},
     {"RESCOREBACK.bmp", 1, 1, 200, 12, L::Bar, kSteel, "", false},
     {"BONUS.bmp", 1, 1, 60, 20, L::Plate, kYellow, "BONUS", false},
-    {"RESULTNAME.bmp", 1, 15, 195, 30, L::Text, kWhite,
+    // Labels start at the places the screens give; the records screen draws
+    // them opaque.
+    {"RESULTNAME.bmp", 1, 15, 195, 30, L::Label, kWhite,
      "HP LOST|CLEAR TIME|MAX COMBO|BONUS COUNT|BEST BONUS|HIT RATE|GUARDS|SCORE|STAGE RESULT|"
      "PTS|TIMES|HITS|SEC|%|TOTAL",
-     false},
+     true},
     {"RANK.bmp", 6, 1, 40, 40, L::Plate, kGold, "S|A|B|C|D|E", false},
     // ---- game over ----
     {"GAMEOVER.bmp", 1, 1, 534, 184, L::Screen, kRed,
      "GAME OVER|C: TITLE   C + RIGHT: RETRY", false},
     // ---- course result ----
     {"CRESULTBACK.bmp", 1, 1, 380, 35, L::Bar, kSteel, "", false},
-    {"CSCORE.bmp", 1, 1, 200, 30, L::Text, kGold, "COURSE TOTAL", false},
+    {"CSCORE.bmp", 1, 1, 200, 30, L::Label, kGold, "COURSE TOTAL", true},
     {"CRESULT_NEW.bmp", 1, 1, 80, 20, L::Plate, kRed, "NEW!", false},
     {"CR_GETBACK.bmp", 1, 4, 468, 20, L::Bar, kSteel, "", false},
-    {"CRESULT_GET.bmp", 1, 14, 393, 20, L::Text, kYellow,
+    {"CRESULT_GET.bmp", 1, 14, 393, 20, L::Label, kYellow,
      "NEW DIFFICULTY OPEN|VERSUS MODE OPEN|TOP DIFFICULTY OPEN|STYLE: AIMING|"
      "FRAME 2 OPEN|FRAME 3 OPEN|FRAME 4 OPEN|FRAME 5 OPEN|FRAME 6 OPEN|FRAME 7 OPEN|"
      "PLUG-IN: SHOT|PLUG-IN: ARROW|PLUG-IN: SLASH|PLUG-IN: BLOW",
-     false},
+     true},
     // ---- records ----
     {"NORANK.bmp", 1, 1, 20, 20, L::Plate, kGrey, "-", false},
     {"TRAILBAR.bmp", 1, 1, 280, 30, L::Bar, kSteel, "", false},
-    {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Text, kWhite, "BEST STAGE|BEST COURSE", false},
+    {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Label, kWhite, "BEST STAGE|BEST COURSE", true},
     // ---- keyword screen ----
-    {"GETKEYWORD.bmp", 1, 3, 520, 35, L::Text, kWhite,
-     "YOU EARNED A KEYWORD!|SCAN THE CODE ON THE LEFT|PRESS C TO RETURN", false},
+    // The first two lines start at x 310 and 350: short enough to end on screen.
+    {"GETKEYWORD.bmp", 1, 3, 520, 35, L::Label, kWhite,
+     "YOU EARNED A KEYWORD!|SCAN THE CODE AT LEFT|PRESS C TO RETURN", false},
     // ---- versus ----
     {"VS_BACK.bmp", 1, 1, 640, 480, L::Screen, kPurple, "", false},
     {"VS_SHOT2.bmp", 2, 1, 20, 40, L::Blob, kCyan, "", false},
@@ -233,7 +271,7 @@ const std::vector<ManifestImage> kImages = {
     {"VSWIN2.bmp", 3, 1, 114, 85, L::Text, kYellow, "W|I|N", false},
     {"VSMODENAME.bmp", 1, 5, 231, 25, L::Plate, kCyan,
      "1P VS COM|COM VS 2P|1P VS 2P|COM VS COM|BACK", false},
-    {"VSBACK3.bmp", 4, 1, 7, 171, L::Blob, kPurple, "", false},
+    {"VSBACK3.bmp", 4, 1, 7, 171, L::Blob, kPurple, "", true},  // drawn opaque, faded by alpha
 };
 
 }  // namespace
@@ -268,7 +306,7 @@ std::vector<std::string> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 3;
+  constexpr uint64_t kGeneratorVersion = 4;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

@@ -7,18 +7,30 @@
 #include <vector>
 
 enum class Look {
-  Text,    // coloured text on black (black is the transparent colour)
-  Plate,   // framed dark plate carrying text
-  Blob,    // soft elliptical glow fading to black
-  Ring,    // soft ring fading to black
-  Digits,  // one glyph per cell
-  Screen,  // a full picture with a heading
-  Bar,     // horizontal gradient bar
-  Hex,     // hexagon outline
-  Ship,    // arrow-shaped ship, pointing up
-  Meter,   // the tension dial
-  Needle,  // the dial's needle, pointing up from the centre
-  Frame,   // a border round an open middle (the middle needs the alpha companion)
+  Text,     // coloured text centred on black (black is the transparent colour)
+  Plate,    // framed dark plate carrying centred text
+  Blob,     // soft elliptical glow fading to black
+  Ring,     // soft ring fading to black
+  Digits,   // one glyph per cell, filling it
+  Screen,   // a full picture with a heading
+  Bar,      // horizontal gradient bar
+  Hex,      // hexagon outline
+  Ship,     // arrow-shaped ship, pointing up
+  Meter,    // the tension dial
+  Needle,   // the dial's needle, pointing up from the centre
+  Frame,    // a border round an open middle (the middle needs the alpha companion)
+  Label,    // text from the left edge, at most twice the font size
+  Tab,      // framed dark plate carrying text from its left edge
+  Glow,     // radial light falling smoothly to black, no rim
+  Spot,     // a Glow in the upper right part of the picture, black elsewhere
+  Sheet,    // a few faint slanted light bands: a texture that can be added up
+  Strip,    // seamless strip: bright top line over a dark vertical gradient
+  Slash,    // thin streak along the cell's length, fading cell by cell
+  Blade,    // crescent blade
+  Arrow,    // arrow pointing right
+  Missile,  // arrow-shaped missile, pointing down
+  Caption,  // small text at the bottom right over a line
+  Turret,   // round turret with its barrel pointing right
 };
 
 struct ManifestImage {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,10 +12,12 @@
 
 #include "data_set.h"
 #include "platform/platform.h"
+#include "screens/menu_widgets.h"
 #include "shell/archive.h"
 #include "shell/save_file.h"
 #include "shell/shell.h"
 #include "shell/temp_dir.h"
+#include "stage/stage_test_support.h"
 
 namespace {
 
@@ -88,6 +91,21 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
     EXPECT_LE(std::abs(s.w + 2 * c.dx), 1) << c.name << " width " << s.w;
     EXPECT_LE(std::abs(s.h + 2 * c.dy), 1) << c.name << " height " << s.h;
   }
+  // Shots drawn centred and turned with their flight cover their hit boxes.
+  struct Boxed {
+    const char* name;
+    int w, h;
+  } boxed[] = {{"PS_SHOT1.bmp", 20, 35}, {"PS_SHOT2.bmp", 10, 15}, {"PS_SLASH.bmp", 42, 42}};
+  for (const Boxed& b : boxed) {
+    EXPECT_EQ(sizeOf(b.name).w, b.w) << b.name;
+    EXPECT_EQ(sizeOf(b.name).h, b.h) << b.name;
+  }
+  // The blow is drawn from its top-left corner, its afterimages centred 12
+  // pixels right of and below that corner: the orb is 24 pixels across.
+  for (const char* blow : {"PS_SBLOW1.bmp", "PS_SBLOW2.bmp"}) {
+    EXPECT_EQ(sizeOf(blow).w, 2 * 12) << blow;
+    EXPECT_EQ(sizeOf(blow).h, 2 * 12) << blow;
+  }
   // The wing hangs 20 right of the centre; its mirror ends 20 left of it.
   EXPECT_EQ(sizeOf("ZWING.bmp").w, 175 - 20);
   // The stage 5 glow sits over the layers, which are centred on the body.
@@ -103,6 +121,8 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
   // Tiles, strips and rows that slide in from the left edge.
   EXPECT_EQ(sizeOf("HELP_BACK.bmp").w, 40);
   EXPECT_LE(sizeOf("HELP_BACK.bmp").h, 480 - 455);
+  // The help cap at y 445 ends where the strip and its message start (455).
+  EXPECT_LE(445 + sizeOf("HELP.bmp").h, 455);
   EXPECT_EQ(sizeOf("C_BACK2.bmp").w, 330);
   EXPECT_EQ(sizeOf("RESULTBAR.bmp").w, 254);
   EXPECT_EQ(sizeOf("RESULTBARL.bmp").w, 493);
@@ -132,6 +152,123 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
     EXPECT_LE(vsX[stage - 1] + sizeOf("VS.bmp").w / 2, 350 - sizeOf(name.c_str()).w / 2)
         << name;
   }
+}
+
+const ManifestImage& entry(const char* name) {
+  for (const ManifestImage& m : imageManifest())
+    if (std::string(m.name) == name) return m;
+  ADD_FAILURE() << name << " is not in the manifest";
+  return imageManifest().front();
+}
+
+bool isBlack(Rgb p) { return p.r == 0 && p.g == 0 && p.b == 0; }
+
+// A picture the game draws opaque (no blend weight below 255 hides it, no
+// transparent colour) shows every black pixel it has: one that is not a
+// full rectangle needs an alpha companion that hides its black and is soft at
+// the edges, or it shows as a black box.
+TEST(Manifest, OpaqueShapesHaveSoftCompanions) {
+  const char* opaque[] = {
+      // stage: options, charging orbs, the body behind the stage 3 boss, arms,
+      // wings, bouncing and falling shots, mines, blades, the blast wave, the
+      // plug-in 1 shot
+      "ZEPHANIAH_SUB.bmp", "ZEND2.bmp", "ZOAN2.bmp", "ZOAN.bmp", "ZOAN_SUB2.bmp", "ZWING.bmp",
+      "LOGION.bmp", "ES_REFLECT.bmp", "ES_SRAIN.bmp", "ES_CMINE.bmp", "ES_EMIX.bmp",
+      "HIT_WAVE.bmp", "PS_SHOT2.bmp",
+      // menus: cursor, ornament, tunnel cells, frame, labels drawn unkeyed
+      "CURSOR.bmp", "TWINGb.bmp", "MAINMENURIGHT.bmp", "VSBACK3.bmp", "C_BACK.bmp",
+      "TITLE_BAR.bmp", "ENAME.bmp", "RESULTNAME.bmp", "RESULTNAME2.bmp", "CSCORE.bmp",
+      "CRESULT_GET.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp"};
+  for (const char* name : opaque) {
+    SCOPED_TRACE(name);
+    const ManifestImage& m = entry(name);
+    if (!m.alpha) {
+      ADD_FAILURE() << "drawn opaque without a companion";
+      continue;
+    }
+    Image picture = renderImage(m), alpha = renderAlpha(m);
+    int blackShown = 0, soft = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        uint8_t a = alpha.get(x, y).r;
+        if (isBlack(picture.get(x, y)) && a > 127) ++blackShown;
+        if (a > 0 && a < 255) ++soft;
+      }
+    EXPECT_EQ(blackShown, 0);
+    EXPECT_GT(soft, 0) << "hard edges";
+  }
+}
+
+// The lit part of one cell of a picture, in picture cell coordinates.
+struct LitBox {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;  // x1, y1 exclusive
+  bool empty() const { return x1 < 0; }
+};
+LitBox litBox(const ManifestImage& m, int cell) {
+  Image picture = renderImage(m);
+  LitBox box;
+  int cx = (cell % m.across) * m.cellW, cy = (cell / m.across) * m.cellH;
+  for (int y = 0; y < m.cellH; ++y)
+    for (int x = 0; x < m.cellW; ++x)
+      if (!isBlack(picture.get(cx + x, cy + y))) {
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x + 1);
+        box.y1 = std::max(box.y1, y + 1);
+      }
+  return box;
+}
+
+// Text that the screens place at fixed points ends on the screen, and the help
+// messages (drawn at (20, 455)) stay clear of the help cap at (0, 445).
+TEST(Manifest, PlacedTextStaysOnScreenAndClearOfTheHelpCap) {
+  struct Placed {
+    const char* name;
+    int cell, x, y;
+  } placed[] = {
+      {"SETTING_HELP1.bmp", 0, 20, 455}, {"SETTING_HELP1.bmp", 1, 20, 455},
+      {"SETTING_HELP1.bmp", 2, 20, 455}, {"SETTING_HELP1.bmp", 3, 20, 455},
+      {"OPTION_HELP.bmp", 0, 20, 455},   {"OPTION_HELP.bmp", 1, 20, 455},
+      {"OPTION_HELP.bmp", 2, 20, 455},   {"GETKEYWORD.bmp", 0, 310, 170},
+      {"GETKEYWORD.bmp", 1, 350, 240},   {"GETKEYWORD.bmp", 2, 60, 320},
+  };
+  const ManifestImage& cap = entry("HELP.bmp");
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(std::string(p.name) + " cell " + std::to_string(p.cell));
+    LitBox text = litBox(entry(p.name), p.cell);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(p.x + text.x1, 640);
+    EXPECT_LE(p.y + text.y1, 480);
+    if (p.y == 455) {
+      bool underCap = p.x + text.x0 < cap.cellW && p.y + text.y0 < 445 + cap.cellH;
+      EXPECT_FALSE(underCap) << "text starts at x " << p.x + text.x0;
+    }
+  }
+}
+
+// The ship settings, records, course result and versus menu screens draw the
+// menu backdrop every frame without clearing the screen, so its sheet, added
+// at weight 150 as it drifts, piles up on what the frames before left. Over a
+// full crossing of the sheets the screen must not wash out to white.
+class MenuBackdropData : public StageDataTest {};
+
+TEST_F(MenuBackdropData, SheetsPiledUpWithoutClearingStayClearOfWhite) {
+  MenuBackdrop backdrop;
+  backdrop.load();
+  ClearScreen();
+  double worst = 0;
+  for (int frame = 1; frame <= 720; ++frame) {
+    backdrop.drawFrame(0);
+    if (frame % 24 != 0) continue;
+    const uint32_t* screen = headless::BackBuffer();
+    int white = 0;
+    for (int i = 0; i < 640 * 480; ++i) {
+      uint32_t p = screen[i];
+      white += ((p >> 16) & 0xFF) >= 230 && ((p >> 8) & 0xFF) >= 230 && (p & 0xFF) >= 230;
+    }
+    worst = std::max(worst, white / (640.0 * 480.0));
+  }
+  EXPECT_LT(worst, 0.03);
 }
 
 // Every image goes through the real archive reader and image loader with the

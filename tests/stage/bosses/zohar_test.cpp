@@ -294,7 +294,7 @@ TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
 
   std::vector<SizedImage> images = {
       {"ES_NORMAL1", boss.aimedShotImage, 24, 24}, {"ES_SCWAVE", boss.waveImage, 60, 60},
-      {"ES_HLANCE", boss.lanceImage, 10, 30},      {"ES_SRSPEC", boss.laserImage, 16, 16},
+      {"ES_HLANCE", boss.lanceImage, 30, 10},      {"ES_SRSPEC", boss.laserImage, 16, 16},
       {"ES_PREV", boss.curveShotImage, 20, 20},    {"ZOHAR_SUB", boss.subImage, 130, 214},
       {"ZWING", boss.wingImage, 155, 190},         {"ZOHAR", bossImage, 160, 120},
   };
