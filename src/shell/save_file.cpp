@@ -50,15 +50,13 @@ std::string resolvedPath(const char* path) {
   return resolved;
 }
 
-void splitPath(const std::string& path, std::string* folder, std::string* name) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    *folder = ".";
-    *name = path;
-  } else {
-    *folder = slash == 0 ? "/" : path.substr(0, slash);
-    *name = path.substr(slash + 1);
-  }
+struct FolderAndName {
+  std::string folder, name;
+};
+FolderAndName splitPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string("."), path};
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -171,9 +169,7 @@ bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size) {
   }
   // The rename itself reaches the disk with the folder. It has taken place
   // either way, so a folder that cannot be flushed does not fail the save.
-  std::string folder, name;
-  splitPath(target, &folder, &name);
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(splitPath(target).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     (void)::fsync(dir);
     ::close(dir);
@@ -287,10 +283,9 @@ void SaveFile::close() {
 
 void SaveFile::removeStaleTemporaries() {
   if (!isOpen) return;
-  std::string folder, name;
-  splitPath(resolvedPath(path.c_str()), &folder, &name);
-  const std::string prefix = name + kTempSuffix;
-  DIR* dir = ::opendir(folder.c_str());
+  const FolderAndName where = splitPath(resolvedPath(path.c_str()));
+  const std::string prefix = where.name + kTempSuffix;
+  DIR* dir = ::opendir(where.folder.c_str());
   if (!dir) return;
   while (dirent* e = ::readdir(dir)) {
     if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
