@@ -209,6 +209,18 @@ int PadBits(void* joystick) {
   return static_cast<int>(bits);
 }
 
+bool PadHeld(void* joystick) {
+  SDL_Joystick* j = static_cast<SDL_Joystick*>(joystick);
+  if (!j) return false;
+  // Directions as the game reads them, then every button (also those past the
+  // bits of the pad state).
+  if (PadBits(j) != 0) return true;
+  const int buttons = SDL_JoystickNumButtons(j);
+  for (int i = 0; i < buttons; ++i)
+    if (SDL_JoystickGetButton(j, i)) return true;
+  return false;
+}
+
 }  // namespace plat
 
 using namespace plat;
@@ -223,13 +235,17 @@ void SetWindowTitle(const char* title) {
 int InitLibrary() {
   State& s = S();
   if (s.initialised) return 0;
-  // A run that ends by exit() (a fatal message) still closes the window and
-  // the audio device. The tables EndLibrary uses are made first, so that
-  // they are destroyed only after it has run.
-  (void)D();
-  (void)Images();
+  // A run that ends by exit() (a fatal message, or Xlib's own exit when the
+  // connection to the display is lost) still closes the audio device. The
+  // display is left to the end of the process: it may be gone already, and
+  // taking the window down would then wait on it forever. The sound tables
+  // are made first, so that they are destroyed only after this has run.
   TouchSoundState();
-  static const bool endAtExit = std::atexit([] { EndLibrary(); }) == 0;
+  static const bool endAtExit = std::atexit([] {
+    if (!S().initialised) return;
+    SoundShutdown();
+    S().initialised = false;
+  }) == 0;
   (void)endAtExit;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   s.headless = s.headlessRequested || (driver && std::strcmp(driver, "dummy") == 0);
@@ -434,18 +450,15 @@ int CheckAnyInput() {
     for (bool k : s.keys)
       if (k) return 1;
     for (int p = 0; p < s.padCount && p < 2; ++p)
-      if (s.padBits[p] & ~0xF) return 1;
+      if (s.padBits[p] != 0) return 1;
     return 0;
   }
   int n = 0;
   const Uint8* ks = SDL_GetKeyboardState(&n);
   for (int i = 0; i < n; ++i)
     if (ks[i]) return 1;
-  for (SDL_Joystick* j : D().pads) {
-    int buttons = SDL_JoystickNumButtons(j);
-    for (int i = 0; i < buttons; ++i)
-      if (SDL_JoystickGetButton(j, i)) return 1;
-  }
+  for (SDL_Joystick* j : D().pads)
+    if (PadHeld(j)) return 1;
   return SDL_GetMouseState(nullptr, nullptr) != 0 ? 1 : 0;
 }
 

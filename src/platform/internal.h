@@ -153,6 +153,9 @@ int ScancodeOfKey(int key);
 // The pad bit set of an open SDL joystick (an SDL_Joystick*): hat and stick
 // directions (1 down, 2 left, 4 right, 8 up), button i at 1 << (4 + i).
 int PadBits(void* joystick);
+// True while anything of the pad is held: a direction of the pad state (hat,
+// or a stick past its dead zone) or any button. What CheckAnyInput counts.
+bool PadHeld(void* joystick);
 
 // Subsystem hooks called by the core.
 void ResetDrawState();

@@ -46,6 +46,15 @@ bool readable(const std::string& path) {
   return size > 0;
 }
 
+// One line on stderr for a sound or music file that cannot be used: the game
+// goes on without it, and the line says which file and why.
+void reportUnusable(const char* kind, const std::string& path) {
+  const bool there = readable(path);
+  std::fprintf(stderr, "%s file \"%s\": %s%s\n", kind, path.c_str(),
+               there ? "cannot be decoded: " : "missing or empty",
+               there ? Mix_GetError() : "");
+}
+
 void stopMusic() {
   Mixer& m = M();
   if (m.music) {
@@ -129,6 +138,7 @@ SoundHandle LoadSoundFile(const char* path) {
     } else if (readable(host)) {
       result = Sounds().add(std::make_unique<Sound>());
     }
+    if (result == -1) reportUnusable("sound", host);
   }
   if (Logging()) Log("LoadSoundFile", {double(result)}, host.c_str());
   return result;
@@ -169,11 +179,17 @@ void PlayMusicFile(const char* path, int playType) {
   Mixer& m = M();
   if (!m.open) {
     m.silentMusic = readable(host);
+    if (!m.silentMusic) reportUnusable("music", host);
     return;
   }
   m.music = Mix_LoadMUS(host.c_str());
-  if (!m.music) return;
+  if (!m.music) {
+    reportUnusable("music", host);
+    return;
+  }
   if (Mix_PlayMusic(m.music, playType == 3 ? -1 : 1) != 0) {
+    std::fprintf(stderr, "music file \"%s\": cannot be played: %s\n", host.c_str(),
+                 Mix_GetError());
     Mix_FreeMusic(m.music);
     m.music = nullptr;
   }

@@ -1,5 +1,6 @@
 #include "shell/archive.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,11 @@ long long fileSize(FILE* f) {
   long long size = std::ftell(f);
   if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
   return size;
+}
+
+// The game goes on without the picture; this line says which one and why.
+void reportUndecodable(const char* name) {
+  std::fprintf(stderr, "pack.dat: entry \"%s\" cannot be decoded as a picture\n", name);
 }
 
 [[noreturn]] void failArchive(void* owner) {
@@ -155,6 +161,7 @@ void PackArchive::loadGraph(const char* name, int* handle) {
   }
   *handle = LoadGraphFromMemory(data.data(), int(data.size()),
                                 alpha.empty() ? nullptr : alpha.data(), int(alpha.size()), 1, 0);
+  if (*handle == -1) reportUndecodable(name);
 }
 
 void PackArchive::loadDividedGraphs(const char* name, int count, int xCount, int yCount,
@@ -165,7 +172,8 @@ void PackArchive::loadDividedGraphs(const char* name, int count, int xCount, int
     MessageBoxA(GetMainWindow(), kMissingEntryMessage, nullptr, kMessageIconNone);
     std::exit(1);
   }
-  LoadDividedGraphsFromMemory(data.data(), int(data.size()), count, xCount, yCount, cellW,
-                              cellH, handles, 1, 0, alpha.empty() ? nullptr : alpha.data(),
-                              int(alpha.size()));
+  if (LoadDividedGraphsFromMemory(data.data(), int(data.size()), count, xCount, yCount, cellW,
+                                  cellH, handles, 1, 0, alpha.empty() ? nullptr : alpha.data(),
+                                  int(alpha.size())) == -1)
+    reportUndecodable(name);
 }

@@ -1,10 +1,16 @@
 #include "shell/save_file.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -14,11 +20,92 @@ namespace {
 constexpr uint32_t kSaveMask = 0x5A3CE1B7u;
 constexpr const char* kCannotOpenMessage = "セーブデータが開けませんでした";
 constexpr const char* kInvalidMessage = "セーブデータが不正です";
+constexpr const char* kNotSavedMessage = "セーブデータに記録を保存できませんでした";
+// A temporary is named after the file it replaces with this after it, then
+// the writer's process id and a count.
+constexpr const char* kTempSuffix = ".tmp";
 
 uint32_t checkOf(const uint32_t words[SaveWord::Count]) {
   uint32_t x = 0;
   for (int i = 0; i < SaveWord::Check; ++i) x ^= words[i];
   return x;
+}
+
+// Words a save could not write, kept for the next one (bit i: word i).
+struct UnsavedWords {
+  uint64_t mask = 0;
+  uint32_t words[SaveWord::Count] = {};
+};
+UnsavedWords& unsaved() {
+  static UnsavedWords u;
+  return u;
+}
+
+// The file a save really replaces: what save.dat leads to when it is a link.
+std::string resolvedPath(const char* path) {
+  char* real = ::realpath(path, nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+struct FolderAndName {
+  std::string folder, name;
+};
+FolderAndName splitPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string("."), path};
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// A temporary of our own in the folder: created exclusively, so neither a
+// file nor a link that is already there is ever written through.
+int createTemporary(const std::string& target, std::string* temp) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = target + kTempSuffix + "." + std::to_string(::getpid()) + "." +
+            std::to_string(counter++);
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Opens the file for reading and writing with the lock that keeps other
+// copies of the game out until it is closed; -1 when that fails.
+int openLocked(const char* path) {
+  // Another copy may replace the file between our open and our lock; then
+  // the lock is on a file that is no longer save.dat, and the new one is taken.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Non-blocking, so a FIFO or a device in its place cannot stall the open.
+    int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened, now;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    if (::stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -58,46 +145,79 @@ bool decodeSaveWords(const uint8_t in[kSaveFileBytes], uint32_t words[SaveWord::
 }
 
 bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size) {
-  std::string temp = std::string(path) + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string target = resolvedPath(path);
+  std::string temp;
+  int fd = createTemporary(target, &temp);
   if (fd < 0) return false;
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n <= 0) break;
-    done += size_t(n);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+  bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
-  bool ok = done == size && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = err;
+    return false;
+  }
+  // The rename itself reaches the disk with the folder. It has taken place
+  // either way, so a folder that cannot be flushed does not fail the save.
+  int dir = ::open(splitPath(target).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  return true;
 }
 
 bool SaveFile::open() {
   if (isOpen) return true;
   // Read and write access, as the writing screens need; the file is never created.
-  FILE* f = std::fopen(path.c_str(), "r+b");
-  if (!f) {
+  fd = openLocked(path.c_str());
+  if (fd < 0) {
     MessageBoxA(GetMainWindow(), kCannotOpenMessage, nullptr, kMessageIconError);
     return false;
   }
-  uint8_t bytes[kSaveFileBytes];
-  size_t got = std::fread(bytes, 1, sizeof bytes, f);
-  std::fclose(f);
-  // A short file fails the check like a wrong check word.
-  bool valid = got == sizeof bytes && decodeSaveWords(bytes, words);
-  if (!valid) {
+  if (!verify()) {
+    closeFile();
     std::memset(words, 0, sizeof words);
     MessageBoxA(GetMainWindow(), kInvalidMessage, nullptr, kMessageIconError);
     return false;
   }
   isOpen = 1;
-  dirty = 0;
+  // Words an earlier save could not write are newer than the file's.
+  const UnsavedWords& u = unsaved();
+  for (int i = 0; i < SaveWord::Count; ++i)
+    if (u.mask >> i & 1) words[i] = u.words[i];
+  written = u.mask;
+  dirty = u.mask != 0;
   return true;
 }
 
-bool SaveFile::verify() { return words[SaveWord::Check] == checkOf(words); }
+bool SaveFile::verify() {
+  uint8_t bytes[kSaveFileBytes];
+  size_t got = 0;
+  while (fd >= 0 && got < sizeof bytes) {
+    ssize_t n = ::pread(fd, bytes + got, sizeof bytes - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  // A short file fails the check like a wrong check word.
+  return got == sizeof bytes && decodeSaveWords(bytes, words);
+}
+
+void SaveFile::closeFile() {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
 
 bool SaveFile::wordRange(int count, int byteOffset, int* first) const {
   if (!isOpen || count < 0 || byteOffset < 0 || byteOffset % 4 != 0) return false;
@@ -120,7 +240,10 @@ void SaveFile::writeWord(int value, int byteOffset) { writeWords(&value, 1, byte
 void SaveFile::writeWords(const int* values, int count, int byteOffset) {
   int w;
   if (!wordRange(count, byteOffset, &w)) return;
-  for (int i = 0; i < count; ++i) words[w + i] = uint32_t(values[i]);
+  for (int i = 0; i < count; ++i) {
+    words[w + i] = uint32_t(values[i]);
+    written |= uint64_t(1) << (w + i);
+  }
   dirty = 1;
 }
 
@@ -142,10 +265,37 @@ void SaveFile::close() {
     writeCheckWord();
     uint8_t bytes[kSaveFileBytes];
     encodeSaveWords(words, bytes);
-    replaceFileAtomically(path.c_str(), bytes, sizeof bytes);
+    UnsavedWords& u = unsaved();
+    if (replaceFileAtomically(path.c_str(), bytes, sizeof bytes)) {
+      u.mask = 0;
+    } else {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+      MessageBoxA(GetMainWindow(), kNotSavedMessage, nullptr, kMessageIconError);
+      u.mask = written;
+      std::memcpy(u.words, words, sizeof words);
+    }
   }
+  closeFile();
   isOpen = 0;
   dirty = 0;
+  written = 0;
+}
+
+void SaveFile::removeStaleTemporaries() {
+  if (!isOpen) return;
+  const FolderAndName where = splitPath(resolvedPath(path.c_str()));
+  const std::string prefix = where.name + kTempSuffix;
+  DIR* dir = ::opendir(where.folder.c_str());
+  if (!dir) return;
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    // Only plain files: a link or anything else of that name is not ours.
+    struct stat st;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 void readSavedState(SaveFile& file) {

@@ -1,7 +1,8 @@
 // save.dat: 45 masked little-endian words, the last the XOR of the others.
 // The words are kept in memory while the file is open; a close after a write
 // replaces the file as a whole (temporary file, flushed, renamed over it), so
-// save.dat is never left half-written.
+// save.dat is never left half-written. While one SaveFile has the file open it
+// holds a lock on it, so a second copy of the game cannot open it meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,11 @@ uint32_t saveMaskWord(uint32_t value);
 void encodeSaveWords(const uint32_t words[SaveWord::Count], uint8_t out[kSaveFileBytes]);
 // Unmasks the 180 bytes; true when the check word holds.
 bool decodeSaveWords(const uint8_t in[kSaveFileBytes], uint32_t words[SaveWord::Count]);
-// Writes the bytes to path through a temporary file in the same folder that is
-// flushed and renamed over path. False when any step fails (path untouched).
+// Writes the bytes to path through a temporary file of its own, created in the
+// same folder and never through a link, that is flushed and renamed over path;
+// the folder is flushed after the rename. When path is a link the file it
+// leads to is replaced and the link stays. False, with errno set, when any
+// step fails (path untouched, the temporary removed).
 bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size);
 
 class SaveFile {
@@ -42,9 +46,13 @@ class SaveFile {
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
 
-  // Opens and checks the file; true when open and valid. A failure shows its
-  // message and leaves the object closed.
+  // Opens, locks and checks the file; true when open and valid. A failure
+  // (missing, not a plain file, held by another copy of the game, or failing
+  // its check) shows its message and leaves the object closed. Words that an
+  // earlier save could not write are laid over the words read, so this save
+  // writes them too.
   bool open();
+  // Reads the 45 words of the open file into `words`; true when the check holds.
   bool verify();
   void readWord(int* value, int byteOffset);
   void readWords(int* values, int count, int byteOffset);
@@ -53,7 +61,12 @@ class SaveFile {
   void writeFiller();
   void writeCheckWord();
   // After a write: filler and check word, then the whole file is replaced.
+  // When that fails the player is told, and the words written stay in memory
+  // for the next save to try again.
   void close();
+  // Removes what saves cut short left behind (temporaries beside the file).
+  // Only while open: the lock keeps every other copy from saving meanwhile.
+  void removeStaleTemporaries();
 
   std::string path = "save.dat";
   uint8_t isOpen = 0;
@@ -62,6 +75,9 @@ class SaveFile {
 
  private:
   bool wordRange(int count, int byteOffset, int* first) const;
+  void closeFile();
+  int fd = -1;            // the open, locked file
+  uint64_t written = 0;   // bit i: word i was written (or is carried over unsaved)
 };
 
 // Start-up's read of words 10..43 into the saved-state globals, then the clamp.

@@ -66,12 +66,14 @@ void onGraphicsRestored();
 // Reads one line (at most size - 1 bytes, up to and including the line feed)
 // and cuts it at the line feed; at end of file the buffer keeps its contents.
 char* readLine(char* buffer, int size, FILE* file);
-// Opens a game-relative text file (Windows separators allowed) for reading.
-FILE* openGameFile(const char* gamePath, const char* mode);
+// Opens a game-relative text file (Windows separators allowed) for reading;
+// null when it is missing or is not a plain file (a folder counts as missing).
+FILE* openGameFile(const char* gamePath);
 // Parses the sixteen masks of key.conf from text: decimal integers separated by
 // white space, saturated to the int32 range; the first thing that is not a
-// number ends the list and leaves the masks after it at 0.
-void parseKeyConf(const char* text, int32_t masks[16]);
+// number ends the list and leaves the masks after it at 0. Returns how many
+// numbers were read.
+int parseKeyConf(const char* text, int32_t masks[16]);
 // Loads lines first..last (counted from 1) of the sound list into
 // handles[0..last - first] and sets each loaded handle to seVolume. Every
 // handle starts at 0; a line the list does not have (or a missing list) leaves

@@ -1,4 +1,8 @@
 // Start-up, the main loop and the scene dispatcher, and the configuration files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <string>
@@ -20,11 +24,14 @@ void readKeyConf(FILE* file) {
   char chunk[4096];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  parseKeyConf(text.c_str(), padButtonMasks);
+  // A file without a single mask leaves every pad button unused: say why.
+  if (parseKeyConf(text.c_str(), padButtonMasks) == 0)
+    std::fprintf(stderr, "key.conf: %s; no pad button is assigned\n",
+                 text.empty() ? "empty" : "holds no numbers");
 }
 
 void readMusicList() {
-  FILE* file = openGameFile(".\\music\\music.txt", "r");
+  FILE* file = openGameFile(".\\music\\music.txt");
   if (!file) return;
   for (auto& entry : musicFileNames) readLine(entry, kLineBufferSize, file);
   std::fclose(file);
@@ -73,14 +80,14 @@ void fillTrigTables() {
   }
 }
 
-void parseKeyConf(const char* text, int32_t masks[16]) {
+int parseKeyConf(const char* text, int32_t masks[16]) {
   const char* p = text;
   for (int i = 0; i < 16; ++i) {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
     bool negative = false;
     const char* q = p;
     if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (*q < '0' || *q > '9') return;
+    if (*q < '0' || *q > '9') return i;
     int64_t value = 0;
     for (; *q >= '0' && *q <= '9'; ++q) {
       if (value <= INT32_MAX) value = value * 10 + (*q - '0');
@@ -91,6 +98,7 @@ void parseKeyConf(const char* text, int32_t masks[16]) {
     masks[i] = int32_t(value);
     p = q;
   }
+  return 16;
 }
 
 char* readLine(char* buffer, int size, FILE* file) {
@@ -100,13 +108,21 @@ char* readLine(char* buffer, int size, FILE* file) {
   return buffer;
 }
 
-FILE* openGameFile(const char* gamePath, const char* mode) {
-  return std::fopen(HostPath(gamePath).c_str(), mode);
+FILE* openGameFile(const char* gamePath) {
+  // Only a plain file: a folder of that name is no file, and a FIFO or a
+  // device would stall the open or the reads.
+  int fd = ::open(HostPath(gamePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* file = nullptr;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file = ::fdopen(fd, "r");
+  if (!file) ::close(fd);
+  return file;
 }
 
 void loadSoundList(int first, int last, int* handles) {
   for (int line = first; line <= last; ++line) handles[line - first] = 0;
-  FILE* file = openGameFile(".\\sound\\sound.txt", "r");
+  FILE* file = openGameFile(".\\sound\\sound.txt");
   if (!file) return;
   for (int line = 1; line <= last; ++line) {
     char buffer[kLineBufferSize] = {};
@@ -175,6 +191,7 @@ int WinMain(void*, void*, char*, int) {
   bool saveFailed = false;
   if (save.open()) {
     readSavedState(save);
+    save.removeStaleTemporaries();
     save.close();
   } else {
     // The message is shown; the run ends before the first scene.
@@ -184,7 +201,7 @@ int WinMain(void*, void*, char*, int) {
 
   padCount = GetPadCount();
 
-  FILE* keyConf = openGameFile("key.conf", "r");
+  FILE* keyConf = openGameFile("key.conf");
   if (!keyConf) {
     MessageBoxA(GetMainWindow(), kMissingKeyConfMessage, nullptr, kMessageIconError);
     EndLibrary();

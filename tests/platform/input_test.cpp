@@ -25,10 +25,14 @@ TEST_F(Input, ScriptedKeysAndPads) {
   EXPECT_EQ(GetPadState(1), 9);
   EXPECT_EQ(GetPadState(2), 32);
   EXPECT_EQ(GetPadState(3), 0);
+  // Any held direction counts as input, as a button does.
+  for (int bits : {1, 2, 4, 8, 1 << 4}) {
+    headless::SetPadState(1, 0);
+    headless::SetPadState(2, bits);
+    EXPECT_EQ(CheckAnyInput(), 1) << bits;
+  }
   headless::SetPadState(2, 0);
-  EXPECT_EQ(CheckAnyInput(), 0);  // a stick or hat alone is no press
-  headless::SetPadState(1, 1 << 4);
-  EXPECT_EQ(CheckAnyInput(), 1);
+  EXPECT_EQ(CheckAnyInput(), 0);
 }
 
 TEST_F(Input, FrameHookScriptsInputPerFrame) {

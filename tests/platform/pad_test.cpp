@@ -40,6 +40,27 @@ TEST(Pads, HatStickAndButtonsMapToThePadBits) {
                                          << c.button;
   }
   EXPECT_EQ(plat::PadBits(nullptr), 0);
+
+  // What CheckAnyInput counts: a held direction, or any button at all.
+  struct Held {
+    Sint16 x;
+    Uint8 hat;
+    int button;
+    bool held;
+  } held[] = {
+      {0, SDL_HAT_CENTERED, -1, false},      {16384, SDL_HAT_CENTERED, -1, false},
+      {-16385, SDL_HAT_CENTERED, -1, true},  {0, SDL_HAT_UP, -1, true},
+      {0, SDL_HAT_CENTERED, 0, true},        {0, SDL_HAT_CENTERED, 29, true},
+  };
+  for (const auto& c : held) {
+    SDL_JoystickSetVirtualAxis(j, 0, c.x);
+    SDL_JoystickSetVirtualAxis(j, 1, 0);
+    SDL_JoystickSetVirtualHat(j, 0, c.hat);
+    for (int b = 0; b < 30; ++b) SDL_JoystickSetVirtualButton(j, b, b == c.button);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(plat::PadHeld(j), c.held) << c.x << " hat " << int(c.hat) << " button " << c.button;
+  }
+  EXPECT_FALSE(plat::PadHeld(nullptr));
   SDL_JoystickClose(j);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,37 @@ TEST_F(Sound, MusicLoopsStopsAndIgnoresBadPaths) {
   EXPECT_EQ(IsMusicPlaying(), 0);
   PlayMusicFile((dir_ / "missing.ogg").c_str(), 3);
   EXPECT_EQ(IsMusicPlaying(), 0);
+}
+
+// A file a list names that is missing or is no sound says so, one line per
+// load or start; an empty name (a blank line) is no file and says nothing.
+TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
+  const std::string junk = Write("junk.ogg", std::vector<uint8_t>(64, 7));
+  const std::string missing = (dir_ / "missing.ogg").string();
+  struct Case {
+    bool music;
+    std::string path;
+    std::string line;
+  } cases[] = {
+      {true, missing, "music file \"" + missing + "\": missing or empty"},
+      {true, junk, "music file \"" + junk + "\": cannot be decoded"},
+      {false, missing, "sound file \"" + missing + "\": missing or empty"},
+      {false, junk, "sound file \"" + junk + "\": cannot be decoded"},
+      {true, "", ""},
+      {false, "", ""},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStderr();
+    if (c.music) PlayMusicFile(c.path.c_str(), 3);
+    else LoadSoundFile(c.path.c_str());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.line.empty()) {
+      EXPECT_EQ(err, "") << c.music;
+    } else {
+      EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
 }
 
 }  // namespace

@@ -132,6 +132,26 @@ TEST_F(ArchiveTest, CompanionIsUsedAsAlphaImage) {
   EndLibrary();
 }
 
+// An entry that is there but is no picture: a line naming it, and the game
+// goes on with the handles the library gave (-1).
+TEST_F(ArchiveTest, UndecodableEntrySaysWhichOne) {
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  write({{"NOISE.bmp", patternBytes(300, 5)}, {"GOOD.bmp", solidBmp(4, 4, 1, 2, 3)}});
+  readAndOpen();
+  int handle = 0, cells[2] = {};
+  ::testing::internal::CaptureStderr();
+  archive.loadGraph("NOISE.bmp", &handle);
+  archive.loadDividedGraphs("NOISE.bmp", 2, 2, 1, 2, 2, cells);
+  archive.loadGraph("GOOD.bmp", &handle);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_GT(handle, 0);
+  EXPECT_EQ(cells[0], -1);
+  const std::string line = "pack.dat: entry \"NOISE.bmp\" cannot be decoded as a picture\n";
+  EXPECT_EQ(err, line + line);
+  EndLibrary();
+}
+
 TEST_F(ArchiveTest, MissingNameEndsTheProcessWithItsMessage) {
   write({{"A.bmp", solidBmp(2, 2, 1, 2, 3)}});
   readAndOpen();

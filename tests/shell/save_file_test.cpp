@@ -1,6 +1,13 @@
 // save.dat: the check word, memory-held writes replaced as a whole, clamping.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "pack_writer.h"
@@ -67,7 +74,10 @@ TEST_F(SaveFileTest, WriteThenReopenKeepsTheValueAndRewritesFillerAndCheck) {
   uint32_t check = 0;
   for (int i = 0; i < SaveWord::Check; ++i) check ^= got[i];
   EXPECT_EQ(got[SaveWord::Check], check);
-  EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+  // No temporary is left beside the file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                          std::filesystem::directory_iterator()),
+            1);
 
   SaveFile again(path().c_str());
   ASSERT_TRUE(again.open());
@@ -129,6 +139,205 @@ TEST_F(SaveFileTest, FailuresAndSecondOpen) {
   EXPECT_EQ(v, -1);
   f.readWord(&v, 42);  // not a word boundary: ignored
   EXPECT_EQ(v, -1);
+}
+
+// The words of a save.dat, or an empty optional when it is not a valid one.
+bool savedWords(const std::string& path, uint32_t (&words)[SaveWord::Count]) {
+  std::vector<uint8_t> bytes;
+  return readWholeFile(path, &bytes) && bytes.size() == size_t(kSaveFileBytes) &&
+         decodeSaveWords(bytes.data(), words);
+}
+
+// Saves that fail (a folder that is gone, a file size the system will not
+// allow, as a full disk refuses it; both fail for root as well) are reported,
+// and the next save writes the words they could not.
+TEST_F(SaveFileTest, FailedWriteIsReportedAndTheNextSaveWritesItsWords) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(const TempDir&);
+    void (*mendIt)(const TempDir&, const std::vector<uint8_t>&);
+  } cases[] = {
+      {"folder removed",
+       [](const TempDir& d) { std::filesystem::remove_all(d.path); },
+       [](const TempDir& d, const std::vector<uint8_t>& old) {
+         std::filesystem::create_directory(d.path);
+         writeWholeFile(d.file("save.dat"), old);
+       }},
+      {"file size limit",
+       [](const TempDir&) {
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit small{};
+         getrlimit(RLIMIT_FSIZE, &small);
+         // One byte short of a save; what the test captures of stderr fits.
+         small.rlim_cur = kSaveFileBytes - 1;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [](const TempDir&, const std::vector<uint8_t>&) {
+         rlimit all{};
+         getrlimit(RLIMIT_FSIZE, &all);
+         all.rlim_cur = all.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &all);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t words[SaveWord::Count] = {};
+    words[SaveWord::BestScore] = 10;
+    writeWords(words);
+    const auto old = encoded(words);
+    {
+      SaveFile f(path().c_str());
+      ASSERT_TRUE(f.open());
+      f.writeWord(500, 4 * SaveWord::BestScore);
+      c.breakIt(dir);
+      ::testing::internal::CaptureStderr();
+      f.close();
+      std::string err = ::testing::internal::GetCapturedStderr();
+      c.mendIt(dir, old);
+      EXPECT_NE(err.find("セーブデータに記録を保存できませんでした"), std::string::npos) << err;
+    }
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(readWholeFile(path(), &now));
+    EXPECT_EQ(now, old);  // the failed save changed nothing
+    {
+      SaveFile next(path().c_str());
+      ASSERT_TRUE(next.open());
+      int v = 0;
+      next.readWord(&v, 4 * SaveWord::BestScore);
+      EXPECT_EQ(v, 500);  // what the failed save held
+      next.writeWord(7000, 4 * SaveWord::BgmVolume);
+    }
+    uint32_t got[SaveWord::Count];
+    ASSERT_TRUE(savedWords(path(), got));
+    EXPECT_EQ(got[SaveWord::BestScore], 500u);
+    EXPECT_EQ(got[SaveWord::BgmVolume], 7000u);
+  }
+}
+
+// A FIFO or a folder in the file's place, or the file held by another open
+// SaveFile (another copy of the game), is refused at once as an open failure.
+TEST_F(SaveFileTest, OpenRefusesWhatIsNotAPlainFileOrIsHeldElsewhere) {
+  uint32_t zeros[SaveWord::Count] = {};
+  struct Case {
+    const char* what;
+    void (*place)(const std::string& path);
+  } cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path());
+    c.place(path());
+    ::testing::internal::CaptureStderr();
+    SaveFile f(path().c_str());
+    EXPECT_FALSE(f.open());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("セーブデータが開けませんでした"),
+              std::string::npos);
+  }
+  std::filesystem::remove_all(path());
+  writeWords(zeros);
+  SaveFile first(path().c_str());
+  ASSERT_TRUE(first.open());
+  {
+    ::testing::internal::CaptureStderr();
+    SaveFile second(path().c_str());
+    EXPECT_FALSE(second.open());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("セーブデータが開けませんでした"),
+              std::string::npos);
+  }
+  first.writeWord(3, 4 * SaveWord::SeVolume);
+  first.close();
+  SaveFile third(path().c_str());
+  EXPECT_TRUE(third.open());
+}
+
+// Copies of the game saving in one folder at once: every save is whole and
+// none is lost, as each one reads, changes and replaces the file alone.
+TEST_F(SaveFileTest, ConcurrentWritersNeverLoseOrBreakTheFile) {
+  uint32_t zeros[SaveWord::Count] = {};
+  writeWords(zeros);
+  constexpr int kWriters = 4, kSaves = 25;
+  std::vector<pid_t> children;
+  for (int c = 0; c < kWriters; ++c) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The refused opens of the others' turns say so on stderr.
+      FILE* quiet = std::freopen("/dev/null", "w", stderr);
+      (void)quiet;
+      // A file broken by a save gets no turn ever again: give up then.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      for (int done = 0; done < kSaves;) {
+        if (std::chrono::steady_clock::now() > deadline) _exit(2);
+        SaveFile f(path().c_str());
+        if (!f.open()) continue;  // another copy has it: try again
+        int v = 0;
+        f.readWord(&v, 4 * SaveWord::BestScore);
+        f.writeWord(v + 1, 4 * SaveWord::BestScore);
+        f.close();
+        ++done;
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  uint32_t got[SaveWord::Count];
+  ASSERT_TRUE(savedWords(path(), got));
+  EXPECT_EQ(got[SaveWord::BestScore], uint32_t(kWriters * kSaves));
+}
+
+// A link planted where a temporary might go is never written through; a
+// save.dat that is a link has the file it leads to replaced, and stays a link.
+TEST_F(SaveFileTest, LinksAreNotFollowedIntoTemporariesButSaveDatLinkIsKept) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.file("data"));
+  const std::string real = dir.file("data/real.dat");
+  const std::string victim = dir.file("victim.txt");
+  writeWholeFile(victim, std::string("keep me"));
+  uint32_t words[SaveWord::Count] = {};
+  writeWholeFile(real, encoded(words));
+  fs::create_symlink(real, path());
+  fs::create_symlink(victim, path() + ".tmp");
+  fs::create_symlink(victim, real + ".tmp");
+  {
+    SaveFile f(path().c_str());
+    ASSERT_TRUE(f.open());
+    f.writeWord(42, 4 * SaveWord::BestBonus);
+  }
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(readWholeFile(victim, &kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me");
+  EXPECT_TRUE(fs::is_symlink(path()));
+  uint32_t got[SaveWord::Count];
+  ASSERT_TRUE(savedWords(real, got));
+  EXPECT_EQ(got[SaveWord::BestBonus], 42u);
+}
+
+// Temporaries of saves cut short are removed; other files and links are not.
+TEST_F(SaveFileTest, StaleTemporariesAreRemovedWhileOpen) {
+  namespace fs = std::filesystem;
+  uint32_t words[SaveWord::Count] = {};
+  writeWords(words);
+  writeWholeFile(path() + ".tmp", std::string("old name"));
+  writeWholeFile(path() + ".tmp.4242.0", std::string("half"));
+  writeWholeFile(dir.file("other.tmp"), std::string("not ours"));
+  fs::create_symlink(dir.file("other.tmp"), path() + ".tmp.link");
+  SaveFile f(path().c_str());
+  f.removeStaleTemporaries();  // not open: nothing is touched
+  EXPECT_TRUE(fs::exists(path() + ".tmp"));
+  ASSERT_TRUE(f.open());
+  f.removeStaleTemporaries();
+  EXPECT_FALSE(fs::exists(path() + ".tmp"));
+  EXPECT_FALSE(fs::exists(path() + ".tmp.4242.0"));
+  EXPECT_TRUE(fs::exists(dir.file("other.tmp")));
+  EXPECT_TRUE(fs::is_symlink(path() + ".tmp.link"));
 }
 
 TEST(SavedState, ValuesAreClampedToWhatTheGameUses) {

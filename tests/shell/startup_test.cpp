@@ -85,6 +85,12 @@ const FailureCase kFailures[] = {
      "セーブデータが不正です", 1},
     {"missing key.conf", [](const TempDir& d) { std::remove(d.file("key.conf").c_str()); },
      "key.confが存在しません", 255},
+    {"key.conf a folder",
+     [](const TempDir& d) {
+       std::remove(d.file("key.conf").c_str());
+       std::filesystem::create_directory(d.file("key.conf"));
+     },
+     "key.confが存在しません", 255},
 };
 
 TEST(Startup, EachBrokenInputShowsItsMessageAndFails) {
@@ -113,6 +119,45 @@ TEST(Startup, MissingSaveThenMissingKeyConfShowsBothInOrder) {
   EXPECT_LT(save, key);
 }
 
+// Runs the whole start-up in this process on the headless backend, with
+// scene 7 (none), until Esc is held after a few frames.
+int runStartupUntilEsc() {
+  headless::Enable(7);
+  int pumps = 0;
+  headless::SetFrameHook(
+      [](int, void* user) {
+        if (++*static_cast<int*>(user) >= 5) headless::SetKey(Key::Esc, true);
+      },
+      &pumps);
+  currentScene = 7;
+  int result = WinMain(nullptr, nullptr, nullptr, 0);
+  headless::SetFrameHook(nullptr, nullptr);
+  return result;
+}
+
+// A key.conf without a single mask says so on stderr; the game goes on.
+TEST(Startup, KeyConfWithoutNumbersSaysSoAndRuns) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"", "key.conf: empty"},
+      {"\n  \n", "key.conf: holds no numbers"},
+      {"buttons: 16 32", "key.conf: holds no numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    writeGoodDataSet(dir);
+    writeWholeFile(dir.file("key.conf"), std::string(c.text));
+    ScopedChdir cd(dir.path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runStartupUntilEsc(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.line), std::string::npos) << err;
+  }
+}
+
 // The whole start-up in this process, on the headless backend, ended by Esc.
 TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   TempDir dir;
@@ -127,6 +172,8 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   std::vector<uint8_t> save(kSaveFileBytes);
   encodeSaveWords(words, save.data());
   writeWholeFile(dir.file("save.dat"), save);
+  // Left by a save that was cut short: removed at start-up.
+  writeWholeFile(dir.file("save.dat.tmp.99.0"), std::string("half a save"));
   std::filesystem::create_directories(dir.file("music"));
   writeWholeFile(dir.file("music/music.txt"), std::string("music\\title.ogg\r\nsecond.ogg\n"));
   // Blanks of any length may stand between the numbers.
@@ -134,19 +181,10 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
                                            std::string(3000, '\n') + "16 32 64 128 8 1 4 2\n");
 
   ScopedChdir cd(dir.path);
-  headless::Enable(7);
-  headless::SetFrameHook(
-      [](int, void*) {
-        static int pumps = 0;
-        if (++pumps >= 5) headless::SetKey(Key::Esc, true);
-      },
-      nullptr);
-  currentScene = 7;  // no scene: the loop only clears and dispatches nothing
   // Entries the list does not reach keep what they held, so start them empty as a
   // fresh process does (other tests in this process may have run a start-up).
   std::memset(musicFileNames, 0, sizeof musicFileNames);
-  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-  headless::SetFrameHook(nullptr, nullptr);
+  EXPECT_EQ(runStartupUntilEsc(), 0);
 
   EXPECT_EQ(bestScore, 12345u);
   EXPECT_EQ(difficultySetting, 5);
@@ -160,6 +198,7 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   EXPECT_STREQ(musicFileNames[1], "second.ogg");
   EXPECT_STREQ(musicFileNames[2], "");
   EXPECT_EQ(sinTable[90], 1.0f);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("save.dat.tmp.99.0")));
 }
 
 }  // namespace
