@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-// Bounds far above what the game's archive holds (a few hundred entries, the
-// largest about 1.2 MB): a directory beyond them is a damaged archive, found
-// before anything is allocated for it.
+// Bounds far above what the game's archive holds (about two hundred entries,
+// the largest about 1.2 MB): a directory beyond them is a damaged archive,
+// found before anything is allocated for it.
 constexpr uint32_t kPackMaxEntries = 65536;
 constexpr uint32_t kPackMaxEntryBytes = 64u << 20;
 
