@@ -23,11 +23,13 @@ inline void startLibrary() {
   InitLibrary();
 }
 
-// A folder of this process's own, removed at exit. /dev/shm keeps the many
-// writes of a run off the disk.
+// A folder of this process's own, removed at exit (but not when a finding
+// ends the process: run.sh then removes QAV2_FUZZ_SCRATCH, where it puts
+// them). /dev/shm keeps the many writes of a run off the disk.
 inline const std::string& scratchFolder() {
   static const std::string path = [] {
-    std::string base = "/dev/shm";
+    const char* given = std::getenv("QAV2_FUZZ_SCRATCH");
+    std::string base = given && *given ? given : "/dev/shm";
     if (::access(base.c_str(), W_OK) != 0) {
       const char* tmp = std::getenv("TMPDIR");
       base = tmp && *tmp ? tmp : "/tmp";

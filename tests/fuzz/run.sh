@@ -22,6 +22,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/logs" "$build/artifacts"
+# The harnesses' files, removed when the run ends (a harness ended by a
+# finding cannot remove its own).
+shm=/dev/shm
+[ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+QAV2_FUZZ_SCRATCH=$(mktemp -d "$shm/qav2-fuzz-run.XXXXXX")
+export QAV2_FUZZ_SCRATCH
+trap 'rm -rf "$QAV2_FUZZ_SCRATCH"' EXIT
 for name in "${harnesses[@]}"; do
   mkdir -p "$build/corpus/$name"
   log="$build/logs/$name.log"
