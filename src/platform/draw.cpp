@@ -373,8 +373,7 @@ int rowSpans(const RowSetup& r, const Diagonal& dg, int y0, int y1, kern::Affine
 // rowSpans() four rows at a time on AVX2, for draws with no diagonal and
 // neither slope 0: every lane takes the same double-precision steps, so the
 // spans are the same.
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QAV2_TARGET_BEGIN("avx2")
 int rowSpansAvx2(const RowSetup& r, int y0, int y1, kern::AffineSpan* spans) {
   const Affine& m = *r.m;
   auto set = [](double x) __attribute__((always_inline)) { return _mm256_set1_pd(x); };
@@ -467,7 +466,7 @@ int rowSpansAvx2(const RowSetup& r, int y0, int y1, kern::AffineSpan* spans) {
   }
   return count;
 }
-#pragma GCC pop_options
+QAV2_TARGET_END
 #endif
 
 void drawAffine(Image& img, const Affine& m, double yLo, double yHi, bool keyed,

@@ -66,37 +66,149 @@ void Image::Extent::add(double u, double v) {
 
 namespace {
 
-// The decoders make a picture of a cut-off JPEG (filling the rest grey) and
-// of a PNG that lacks its end chunk; a file that lost its end is refused here.
-bool endsWhole(const uint8_t* b, int size) {
-  // tag, followed by at least `after` bytes, within the last `within` bytes
-  auto tailHas = [&](const char* tag, int len, int after, int within) {
-    for (int i = std::max(0, size - within); i + len + after <= size; ++i)
-      if (std::memcmp(b + i, tag, len) == 0) return true;
-    return false;
-  };
-  if (size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return tailHas("\xFF\xD9", 2, 0, 64);
-  if (size >= 8 && std::memcmp(b, "\x89PNG", 4) == 0) return tailHas("IEND", 4, 4, 12 + 64);  // and its CRC
-  return true;
+// What a picture may claim before any pixel memory is spent on it. The
+// game's largest picture (640 x 640) fits the pixel budget ten times over; a
+// damaged header asking for more is refused without decoding a byte of it,
+// and one within the budget costs a fraction of a second at worst.
+constexpr int64_t kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 22;  // 16 MiB as 0xAARRGGBB
+// A progressive JPEG is decoded once per scan; encoders write about ten.
+constexpr int kMaxJpegScans = 100;
+
+enum class PictureFormat { None, Bmp, Png, Jpeg };
+
+uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
+bool sizeAllowed(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+         w * h <= kMaxPicturePixels;
 }
 
-// Decodes BMP, PNG or JPEG bytes into 0xAARRGGBB pixels.
-bool decode(const void* data, int size, int& w, int& h, std::vector<uint32_t>& px) {
-  if (!data || size <= 0) return false;
-  if (!endsWhole(static_cast<const uint8_t*>(data), size)) return false;
+// A BMP's size from its info header; an uncompressed one must also hold every
+// row it claims.
+bool bmpFits(const uint8_t* b, size_t size) {
+  if (size < 26) return false;
+  const uint32_t pixelsAt = le32(b + 10), infoSize = le32(b + 14);
+  int64_t w, h, bits, compression = 0;
+  if (infoSize == 12) {  // the old core header: 16-bit sizes
+    w = le16(b + 18);
+    h = le16(b + 20);
+    bits = le16(b + 24);
+  } else if (infoSize >= 40 && size >= 34) {
+    w = int32_t(le32(b + 18));
+    h = int32_t(le32(b + 22));  // negative: rows stored top-down
+    bits = le16(b + 28);
+    compression = le32(b + 30);
+  } else {
+    return false;
+  }
+  if (h < 0) h = -h;
+  if (!sizeAllowed(w, h) || bits == 0) return false;
+  constexpr int64_t kUncompressed = 0, kBitFields = 3;
+  if (compression != kUncompressed && compression != kBitFields) return true;
+  const int64_t rowBytes = (w * bits + 31) / 32 * 4;
+  return int64_t(pixelsAt) + rowBytes * h <= int64_t(size);
+}
+
+// A PNG's size from its header chunk; every chunk must lie within the bytes
+// given, up to the end chunk (so a file that lost its end is refused too).
+bool pngFits(const uint8_t* b, size_t size) {
+  size_t at = 8;
+  bool first = true;
+  while (size - at >= 12) {
+    const uint32_t length = be32(b + at);
+    const uint8_t* type = b + at + 4;
+    if (length > size - at - 12) return false;
+    if (first) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+      if (!sizeAllowed(be32(type + 4), be32(type + 8))) return false;
+      first = false;
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    at += 12 + size_t(length);
+  }
+  return false;
+}
+
+// A JPEG's size from its frame header, found by walking the segments; the
+// walk must reach the end marker (the decoder pads a cut-off file with grey).
+bool jpegFits(const uint8_t* b, size_t size) {
+  size_t at = 2;
+  bool frame = false;
+  int scans = 0;
+  for (;;) {
+    if (at >= size || b[at] != 0xFF) return false;
+    while (at < size && b[at] == 0xFF) ++at;  // fill bytes
+    if (at >= size) return false;
+    const uint8_t marker = b[at++];
+    if (marker == 0xD9) return frame && scans > 0;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no segment
+    if (size - at < 2) return false;
+    const size_t length = be16(b + at);
+    if (length < 2 || length > size - at) return false;
+    // Start of frame: every 0xCn but the Huffman table (C4), the reserved
+    // C8 and the arithmetic conditioning (CC).
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (frame || length < 8) return false;
+      if (!sizeAllowed(be16(b + at + 5), be16(b + at + 3))) return false;
+      frame = true;
+    }
+    at += length;
+    if (marker == 0xDA) {
+      if (!frame || ++scans > kMaxJpegScans) return false;
+      // Entropy-coded data: a 0xFF in it is followed by a stuffed 0 or a restart.
+      while (at + 1 < size &&
+             !(b[at] == 0xFF && b[at + 1] != 0 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
+        ++at;
+    }
+  }
+}
+
+// Recognises the three formats the game reads by their signatures and checks
+// what their headers claim; anything else is no picture.
+PictureFormat pictureFormat(const uint8_t* b, size_t size) {
+  if (size >= 2 && b[0] == 'B' && b[1] == 'M')
+    return bmpFits(b, size) ? PictureFormat::Bmp : PictureFormat::None;
+  if (size >= 8 && std::memcmp(b, "\x89PNG\r\n\x1A\n", 8) == 0)
+    return pngFits(b, size) ? PictureFormat::Png : PictureFormat::None;
+  if (size >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+    return jpegFits(b, size) ? PictureFormat::Jpeg : PictureFormat::None;
+  return PictureFormat::None;
+}
+
+SDL_Surface* decodeSurface(PictureFormat format, const void* data, int size) {
   static bool imgInit = false;
   if (!imgInit) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     imgInit = true;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, size);
-  if (!rw) return false;
-  SDL_Surface* surf = IMG_Load_RW(rw, 1);
+  if (!rw) return nullptr;
+  SDL_Surface* surf = nullptr;
+  switch (format) {
+    case PictureFormat::Bmp: surf = IMG_LoadBMP_RW(rw); break;
+    case PictureFormat::Png: surf = IMG_LoadPNG_RW(rw); break;
+    case PictureFormat::Jpeg: surf = IMG_LoadJPG_RW(rw); break;
+    case PictureFormat::None: break;
+  }
+  SDL_RWclose(rw);
+  return surf;
+}
+
+// Decodes BMP, PNG or JPEG bytes into 0xAARRGGBB pixels.
+bool decode(const void* data, int size, int& w, int& h, std::vector<uint32_t>& px) {
+  if (!data || size <= 0) return false;
+  const PictureFormat format = pictureFormat(static_cast<const uint8_t*>(data), size_t(size));
+  if (format == PictureFormat::None) return false;
+  SDL_Surface* surf = decodeSurface(format, data, size);
   if (!surf) return false;
   SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surf);
   if (!conv) return false;
-  bool ok = conv->w > 0 && conv->h > 0 && conv->w <= 16384 && conv->h <= 16384;
+  bool ok = sizeAllowed(conv->w, conv->h);
   if (ok) {
     w = conv->w;
     h = conv->h;

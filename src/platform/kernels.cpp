@@ -19,25 +19,25 @@ namespace base {
 }  // namespace base
 
 #ifdef QAV2_X86
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QAV2_TARGET_BEGIN("avx2")
 namespace avx2 {
+#include "platform/kernel_math.inc"
 #define QAV2_GATHER 1
 #include "platform/kernel_rows.inc"
 #undef QAV2_GATHER
 }  // namespace avx2
-#pragma GCC pop_options
+QAV2_TARGET_END
 
 // The same AVX2 code with the 32 vector registers of AVX-512: the bilinear
 // row keeps its constants in registers instead of spilling them.
-#pragma GCC push_options
-#pragma GCC target("avx2,avx512f,avx512vl,avx512bw")
+QAV2_TARGET_BEGIN("avx2,avx512f,avx512vl,avx512bw")
 namespace avx512 {
+#include "platform/kernel_math.inc"
 #define QAV2_GATHER 1
 #include "platform/kernel_rows.inc"
 #undef QAV2_GATHER
 }  // namespace avx512
-#pragma GCC pop_options
+QAV2_TARGET_END
 
 namespace {
 Isa Best() {

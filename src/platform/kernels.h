@@ -4,134 +4,43 @@
 // where every product stays below 65536.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+// The functions between QAV2_TARGET_BEGIN("isa") and QAV2_TARGET_END are
+// compiled for that instruction set (lambdas included), in GCC and in clang.
+#define QAV2_PRAGMA(x) _Pragma(#x)
+#ifdef __clang__
+#define QAV2_TARGET_BEGIN(isa) \
+  QAV2_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define QAV2_TARGET_END QAV2_PRAGMA(clang attribute pop)
+#else
+#define QAV2_TARGET_BEGIN(isa) QAV2_PRAGMA(GCC push_options) QAV2_PRAGMA(GCC target(isa))
+#define QAV2_TARGET_END QAV2_PRAGMA(GCC pop_options)
+#endif
 
 namespace plat::kern {
 
 typedef uint32_t V8 __attribute__((vector_size(32)));
 typedef int32_t I8 __attribute__((vector_size(32)));
+typedef uint16_t H16 __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 
 #define QAV2_INLINE [[gnu::always_inline]] inline
-
-template <class T>
-QAV2_INLINE T splat(uint32_t v) {
-  if constexpr (std::is_same_v<T, uint32_t>) {
-    return v;
-  } else {
-    return T{} + v;
-  }
-}
-
-typedef uint16_t H16 __attribute__((vector_size(32)));
-
-// x * w on both 16-bit halves of each word (w <= 256 and each half's product
-// below 65536): a 16-bit multiply on vectors, the plain product on one word.
-template <class T>
-QAV2_INLINE T mulPair(T x, T w) {
-  if constexpr (std::is_same_v<T, uint32_t>) {
-    return x * w;
-  } else {
-    const T wr = w | (w << 16);
-    return reinterpret_cast<T>(reinterpret_cast<H16>(x) * reinterpret_cast<H16>(wr));
-  }
-}
-// a * b for values and product below 65536.
-template <class T>
-QAV2_INLINE T mulLow(T a, T b) {
-  if constexpr (std::is_same_v<T, uint32_t>) {
-    return a * b;
-  } else {
-    return reinterpret_cast<T>(reinterpret_cast<H16>(a) * reinterpret_cast<H16>(b));
-  }
-}
-
-// x / 255 rounded, exact for x <= 65279.
-template <class T>
-QAV2_INLINE T div255(T x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-// The same on the two halves 0x00RR00BB-style of each word.
-template <class T>
-QAV2_INLINE T div255x2(T x) {
-  x += 0x800080;
-  return ((x + ((x >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-}
 
 struct BlendParams {
   uint32_t weight, br, bg, bb;
 };
 
-// One pixel: s is 0xAARRGGBB (alpha 0 draws nothing), d is the back buffer's
-// 0x00RRGGBB. Brightness multiplies the colour, then mode 0 and 1 mix by
-// alpha (mode 1 also by the weight) and mode 2 adds colour x alpha x weight,
-// saturating at 255. Mode 3 is mode 2 where alpha and weight are both 255
-// and brightness is off: the colour itself is added.
-template <int Mode, bool Bright, class T>
-QAV2_INLINE T blend(T d, T s, const BlendParams& p) {
-  if constexpr (Mode == 3) {
-    static_assert(!Bright);
-    return blend<2, false>(d, s | splat<T>(0xFF000000u), BlendParams{255, 255, 255, 255});
-  }
-  T a = s >> 24;
-  T c = s & 0xFFFFFF;
-  if constexpr (Bright) {
-    T r = div255(mulLow((s >> 16) & 0xFF, splat<T>(p.br)));
-    T g = div255(mulLow((s >> 8) & 0xFF, splat<T>(p.bg)));
-    T b = div255(mulLow(s & 0xFF, splat<T>(p.bb)));
-    c = (r << 16) | (g << 8) | b;
-  }
-  if constexpr (Mode == 2) {
-    // With full weight the factor is the alpha itself (x * 255 / 255 is exact).
-    T f = p.weight == 255 ? a : div255(mulLow(a, splat<T>(p.weight)));
-    T rb = (d & 0xFF00FF) + div255x2(mulPair(c & 0xFF00FF, f));
-    T over = rb & 0x1000100;
-    rb = (rb | (over - (over >> 8))) & 0xFF00FF;
-    T g = ((d >> 8) & 0xFF) + div255(mulLow((c >> 8) & 0xFF, f));
-    g = g > 255u ? splat<T>(255) : g;
-    T res = rb | (g << 8);
-    return f == 0u ? d : res;
-  } else {
-    if constexpr (Mode == 1) {
-      if (p.weight != 255) a = div255(mulLow(a, splat<T>(p.weight)));
-    }
-    T ia = 255u - a;
-    T rb = div255x2(mulPair(c & 0xFF00FF, a) + mulPair(d & 0xFF00FF, ia));
-    T g = div255(mulLow((c >> 8) & 0xFF, a) + mulLow((d >> 8) & 0xFF, ia));
-    T res = rb | (g << 8);
-    return a == 0u ? d : res;
-  }
-}
-
-// The colour key (pure black) as alpha 0.
-template <class T>
-QAV2_INLINE T keyOut(T s) {
-  return (s & 0xFFFFFF) == 0u ? splat<T>(0) : s;
-}
-
-// Bilinear mix of four texels with 8-bit fractions; the weights sum to 256.
-template <class T>
-QAV2_INLINE T bilinear(T p00, T p10, T p01, T p11, T fx, T fy) {
-  T w11 = mulLow(fx, fy) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256u - fx - fy + w11;
-  T rb = ((mulPair(p00 & 0xFF00FF, w00) + mulPair(p10 & 0xFF00FF, w10) +
-           mulPair(p01 & 0xFF00FF, w01) + mulPair(p11 & 0xFF00FF, w11)) >> 8) & 0xFF00FF;
-  T ag = (mulPair((p00 >> 8) & 0xFF00FF, w00) + mulPair((p10 >> 8) & 0xFF00FF, w10) +
-          mulPair((p01 >> 8) & 0xFF00FF, w01) + mulPair((p11 >> 8) & 0xFF00FF, w11)) & 0xFF00FF00;
-  return rb | ag;
-}
-
-QAV2_INLINE V8 load8(const uint32_t* p) {
-  V8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-QAV2_INLINE void store8(uint32_t* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+// The pixel arithmetic, here for every caller. kernels.cpp includes it again
+// inside each instruction set's namespace: clang refuses a call that passes
+// 256-bit vectors between functions built for different instruction sets,
+// so every set needs a copy of its own.
+#include "platform/kernel_math.inc"
 
 // Rows of an unscaled draw: n pixels a row from s (walking backwards when
 // mirrored), rows apart by the two pitches.

@@ -1,5 +1,9 @@
 #include "shell/archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,25 @@ constexpr uint64_t kDirectoryEntryBytes = 28;
 
 uint32_t readLe32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Opens path for reading only when it is a regular file: a FIFO or a device
+// named like the archive would block the start-up or never end. `present`
+// tells whether something by that name was there at all.
+FILE* openRegularFile(const char* path, bool* present = nullptr) {
+  if (present) *present = false;
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (present) *present = true;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
 }
 
 // Size of an open file, or -1.
@@ -69,14 +92,18 @@ bool PackArchive::readDirectory(const char* archivePath, bool* damaged) {
   if (damaged) *damaged = false;
   entries.clear();
   entryCount = 0;
-  FILE* f = std::fopen(archivePath, "rb");
-  if (!f) return false;
+  bool present = false;
+  FILE* f = openRegularFile(archivePath, &present);
+  if (!f) {
+    if (damaged) *damaged = present;  // there, but no file to read
+    return false;
+  }
   bool ok = false;
   long long size = fileSize(f);
   uint8_t countBytes[4];
   if (size >= 4 && std::fread(countBytes, 1, 4, f) == 4) {
     uint64_t count = readLe32(countBytes);
-    if (4 + count * kDirectoryEntryBytes <= uint64_t(size)) {
+    if (count <= kPackMaxEntries && 4 + count * kDirectoryEntryBytes <= uint64_t(size)) {
       std::vector<PackEntry> table(count);
       ok = true;
       for (uint64_t i = 0; i < count && ok; ++i) {
@@ -89,7 +116,7 @@ bool PackArchive::readDirectory(const char* archivePath, bool* damaged) {
         std::memcpy(e.name, raw, 20);
         e.size = readLe32(raw + 20);
         e.offset = readLe32(raw + 24);
-        ok = std::memchr(e.name, '\0', 20) != nullptr &&
+        ok = std::memchr(e.name, '\0', 20) != nullptr && e.size <= kPackMaxEntryBytes &&
              uint64_t(e.offset) + e.size <= uint64_t(size);
       }
       if (ok) {
@@ -109,7 +136,7 @@ void initPackArchive() {
 
 void PackArchive::reopen() {
   closeFile();
-  file = std::fopen(path, "rb");
+  file = openRegularFile(path);
   if (!file) failArchive(GetMainWindow());
 }
 

@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+// Bounds far above what the game's archive holds (about two hundred entries,
+// the largest about 1.2 MB): a directory beyond them is a damaged archive,
+// found before anything is allocated for it.
+constexpr uint32_t kPackMaxEntries = 65536;
+constexpr uint32_t kPackMaxEntryBytes = 64u << 20;
+
 struct PackEntry {
   char name[20];
   uint32_t size;
@@ -17,8 +23,10 @@ class PackArchive {
   // Reads the directory of the archive at path and closes the file. Returns false
   // (and leaves the directory empty) when the file is missing or damaged;
   // `damaged` tells which. A directory is damaged when the count or the table
-  // runs past the end of the file, a name lacks its NUL, or an entry's bytes
-  // reach past the end of the file.
+  // runs past the end of the file, a name lacks its NUL, an entry's bytes
+  // reach past the end of the file, or the count or an entry's size is beyond
+  // the bounds above. Anything but a regular file (a FIFO, a device, a
+  // folder) is damaged too, and never waited on.
   bool readDirectory(const char* archivePath, bool* damaged = nullptr);
   // Opens the archive again for a bracket of loads; callers close it with closeFile().
   // A failure shows the missing-archive message and ends the process with status 1.

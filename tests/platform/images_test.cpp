@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -81,6 +83,98 @@ TEST_F(Images, DamagedImagesGiveMinusOne) {
   int handles[3] = {5, 5, 5};
   EXPECT_EQ(LoadDividedGraphsFromMemory(&one, 1, 3, 3, 1, 4, 4, handles, 1, 0, nullptr, 0), -1);
   for (int h : handles) EXPECT_EQ(h, -1);
+}
+
+// Watches SDL's allocator while alive: remembers the largest single request
+// and refuses any above 64 MiB, so a decoder that asks for the pixel memory a
+// header claims fails fast here instead of taking gigabytes.
+class SdlAllocationWatch {
+ public:
+  SdlAllocationWatch() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    largest = 0;
+    SDL_SetMemoryFunctions(watchMalloc, watchCalloc, watchRealloc, free_);
+  }
+  ~SdlAllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  static inline size_t largest = 0;
+
+ private:
+  static constexpr size_t kRefused = size_t(64) << 20;
+  static bool allowed(size_t n) {
+    largest = std::max(largest, n);
+    return n <= kRefused;
+  }
+  static void* watchMalloc(size_t n) { return allowed(n) ? malloc_(n) : nullptr; }
+  static void* watchCalloc(size_t k, size_t n) {
+    return k == 0 || allowed(k * n) ? calloc_(k, n) : nullptr;
+  }
+  static void* watchRealloc(void* p, size_t n) { return allowed(n) ? realloc_(p, n) : nullptr; }
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+};
+
+// Only BMP, PNG and JPEG are pictures, and what their headers claim is
+// checked before any pixel memory is asked for.
+TEST_F(Images, RefusesOtherFormatsAndHeaderBombsBeforeAllocating) {
+  using testimg::BmpClaiming;
+  using testimg::JpegClaiming;
+  using testimg::PngClaiming;
+  auto text = [](const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); };
+  std::vector<uint8_t> qoi = text("qoif");
+  testimg::PutBe(qoi, 16000, 4);
+  testimg::PutBe(qoi, 16000, 4);
+  qoi.insert(qoi.end(), {4, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  auto bmpWithNoPixels = BmpClaiming(16384, 16384, 24, 0, {});
+  bmpWithNoPixels.resize(118, 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"BMP 16384 x 16384, no pixels", bmpWithNoPixels},
+      {"8-bit BMP 218 million wide", BmpClaiming(218000000, 1, 8, 0, std::vector<uint8_t>(1024))},
+      {"RLE BMP 16384 x 16384", BmpClaiming(16384, 16384, 8, 1, {0, 1})},
+      {"BMP rows cut short", BmpClaiming(1024, 1024, 24, 0, std::vector<uint8_t>(3 * 1024))},
+      {"PNG 16384 x 16384", PngClaiming(16384, 16384)},
+      {"PNG chunk claims 2 GB", PngClaiming(2048, 2048, 0x7FFFFFF0u)},
+      {"JPEG 16384 x 16384", JpegClaiming(16384, 16384)},
+      {"JPEG of 200 scans", JpegClaiming(64, 64, 200)},
+      {"SVG", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16000\" height=\"16000\">"
+                   "<rect width=\"1\" height=\"1\"/></svg>\n")},
+      {"QOI", qoi},
+      {"GIF 1 x 1", {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF,
+                     0xFF, 0xFF, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}},
+  };
+  for (const Case& c : cases) {
+    SdlAllocationWatch watch;
+    EXPECT_EQ(FromBytes(c.bytes), -1) << c.what;
+    int handles[2] = {5, 5};
+    EXPECT_EQ(LoadDividedGraphsFromMemory(c.bytes.data(), int(c.bytes.size()), 2, 2, 1, 1, 1,
+                                          handles, 1, 0, nullptr, 0),
+              -1)
+        << c.what;
+    EXPECT_LT(SdlAllocationWatch::largest, size_t(1) << 20) << c.what;
+  }
+}
+
+// Each side may be up to 16384 pixels and the whole up to 4 Mi pixels (the
+// game's largest picture is 640 x 640); the header alone decides.
+TEST_F(Images, SizeLimitsComeFromTheHeader) {
+  struct Case {
+    int w, h;
+    bool decoded;
+  } cases[] = {{2048, 2048, true}, {2049, 2048, false}, {16384, 1, true}, {16385, 1, false},
+               {1, 16385, false}, {0, 1, false},
+               // a negative height: rows stored top-down, counted the same
+               {1, -16384, true}, {1, -16385, false}};
+  for (const Case& c : cases) {
+    // Run-length coded, ending at once: a few bytes stand for the whole picture.
+    auto bmp = testimg::BmpClaiming(c.w, c.h, 8, 1, {0, 1});
+    GraphHandle h = FromBytes(bmp);
+    EXPECT_EQ(h > 0, c.decoded) << c.w << " x " << c.h;
+    ReleaseGraph(h);
+  }
 }
 
 TEST_F(Images, DividedCellsRowByRow) {

@@ -1,5 +1,9 @@
 // pack.dat: directory checks, entry restoration, look-up rules, alpha companions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "image.h"
 #include "pack_writer.h"
@@ -213,6 +217,86 @@ TEST(PackDirectory, DamagedArchivesAreRefused) {
   EXPECT_TRUE(fine.readDirectory(dir.file("pack.dat").c_str(), &damaged));
   EXPECT_FALSE(damaged);
   EXPECT_EQ(fine.entryCount, 2u);
+}
+
+// An archive of `length` bytes that begins with `head`: the rest is a hole,
+// so a huge file costs no disk space and no writing.
+void writeSparse(const std::string& path, const std::vector<uint8_t>& head, uint64_t length) {
+  writeWholeFile(path, head);
+  ASSERT_EQ(::truncate(path.c_str(), off_t(length)), 0) << path;
+}
+
+std::vector<uint8_t> le32(std::initializer_list<uint32_t> words) {
+  std::vector<uint8_t> v;
+  for (uint32_t w : words)
+    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(w >> (8 * i)));
+  return v;
+}
+
+// One directory entry with its name and the given size, its bytes at 32.
+std::vector<uint8_t> oneEntryHead(const char* name, uint32_t size) {
+  std::vector<uint8_t> head = le32({1});
+  head.resize(4 + 20, 0);
+  std::memcpy(head.data() + 4, name, std::strlen(name));
+  auto rest = le32({size, 32});
+  head.insert(head.end(), rest.begin(), rest.end());
+  return head;
+}
+
+// A count or an entry size far beyond any real archive makes it damaged
+// before anything is allocated for it, however large the file really is.
+TEST(PackDirectory, BoundsOnCountAndEntrySize) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> head;
+    uint64_t length;
+    bool accepted;
+  } cases[] = {
+      {"count at the bound", le32({kPackMaxEntries}), 4 + 28ull * kPackMaxEntries, true},
+      {"count past the bound", le32({kPackMaxEntries + 1}), 4 + 28ull * (kPackMaxEntries + 1),
+       false},
+      {"3 GiB filled by its count", le32({uint32_t((3ull << 30) / 28)}), 3ull << 30, false},
+      {"entry at the bound", oneEntryHead("TITLE.bmp", kPackMaxEntryBytes),
+       32ull + kPackMaxEntryBytes, true},
+      {"2 GiB entry", oneEntryHead("TITLE.bmp", 2u << 30), 32ull + (2u << 30), false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    writeSparse(dir.file("pack.dat"), c.head, c.length);
+    PackArchive a;
+    bool damaged = false;
+    EXPECT_EQ(a.readDirectory(dir.file("pack.dat").c_str(), &damaged), c.accepted) << c.what;
+    EXPECT_EQ(damaged, !c.accepted) << c.what;
+  }
+}
+
+// A FIFO, a device or a folder named pack.dat is refused at once, never
+// waited on; the alarm ends a reader that blocks.
+TEST(PackDirectory, OnlyARegularFileIsRead) {
+  TempDir dir;
+  const std::string fifo = dir.file("pack.dat");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path :
+       {fifo, std::string("/dev/zero"), std::string("/dev/null"), dir.path}) {
+    EXPECT_EXIT(
+        {
+          ::alarm(10);
+          PackArchive a;
+          bool damaged = false;
+          bool read = a.readDirectory(path.c_str(), &damaged);
+          std::_Exit(!read && damaged ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << path;
+  }
+  PackArchive a;
+  a.path = fifo.c_str();
+  EXPECT_EXIT(
+      {
+        ::alarm(10);
+        a.reopen();
+      },
+      ::testing::ExitedWithCode(1), "データファイルが存在しません");
 }
 
 }  // namespace
