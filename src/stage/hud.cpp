@@ -145,7 +145,7 @@ void drawBossBar(int32_t len, double greyLength, int32_t shimmer) {
   SetBlendMode(0, 0);
 }
 
-void drawBossNamePlate(const int* bossNameImages, int transparent) {
+void drawBossNamePlate(const GraphHandle* bossNameImages, int transparent) {
   if (currentStage < 1 || currentStage > 6) return;
   DrawGraphAt(0, -3, bossNameImages[currentStage - 1], transparent);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Draws value right-aligned at x with one of the digit fonts, rightmost digit
 // first, each next digit step pixels further left. Fonts: 0 combo (pop-in, moves
 // comboAlpha and comboZoom once per digit), 5 combo (steady), 1 score, 2 small.
@@ -34,7 +36,7 @@ void drawTensionMeter(int meterImage, int needleImage);
 void drawBossBar(int32_t len, double greyLength, int32_t shimmer);
 // Boss-name plate of currentStage (the stage display draws it opaque, the
 // introduction transparent). A stage outside 1..6 draws nothing.
-void drawBossNamePlate(const int* bossNameImages, int transparent);
+void drawBossNamePlate(const GraphHandle* bossNameImages, int transparent);
 
 // ---- bonus messages -------------------------------------------------------------------
 // Column of up to seven bonus rows sliding in at the right edge.

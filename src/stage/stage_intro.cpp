@@ -37,7 +37,7 @@ void stageIntroBanner(int32_t k, double* scale, int32_t* weight) {
 }
 
 bool runStageIntro(int8_t* playState, int32_t* /*fade*/, int32_t* shimmer,
-                   const int* bossNameImages, Background* background, int32_t fullCooldown,
+                   const GraphHandle* bossNameImages, Background* background, int32_t fullCooldown,
                    Boss* boss, int meterImage, int needleImage) {
   FrameLimiter limiter;
   int vsImage = 0;

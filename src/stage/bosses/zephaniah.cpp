@@ -12,15 +12,8 @@
 
 namespace {
 
-constexpr double kTurnStep = 0.052359877559816664;   // 3 degrees
-constexpr double kSpread = 0.3490658503987778;       // 20 degrees
-constexpr double kTwoThirds = 0.6666666666666666;
-constexpr double kOneThird = 0.3333333333333333;
-
-// Below two thirds of the hit points the choice of patterns widens, and again
-// below one third.
-bool belowTwoThirds() { return bossMaxHp * kTwoThirds > bossHp; }
-bool belowOneThird() { return bossMaxHp * kOneThird > bossHp; }
+constexpr double kTurnStep = degrees(3);
+constexpr double kSpread = degrees(20);
 
 struct OptionStart {
   double x, y;
@@ -107,9 +100,9 @@ void ZephaniahBoss::fireFan() {
   const double originY = bossY + 65.0;
   const double aim = std::atan2(playerY - originY, playerX - bossX);
   for (int32_t i = 0; i < d; ++i) {
-    const double centre = aim + (30 * i) * kDegToRad - (15 * (d - 1)) * kDegToRad;
-    spawnEnemyShot(bossX, originY, centre + kDegToRad, 3.5, 0, 33, &needleImages[0]);
-    spawnEnemyShot(bossX, originY, centre - kDegToRad, 3.5, 0, 33, &needleImages[0]);
+    const double centre = aim + degrees(30 * i) - degrees(15 * (d - 1));
+    spawnEnemyShot(bossX, originY, centre + degrees(1), 3.5, 0, kNeedleShot, &needleImages[0]);
+    spawnEnemyShot(bossX, originY, centre - degrees(1), 3.5, 0, kNeedleShot, &needleImages[0]);
   }
 }
 
@@ -134,16 +127,16 @@ void ZephaniahBoss::fireThunderFrame() {
   if (t % 4 == 0) {
     // Taken through cosine and sine, so the 360 that GetRandom can give is
     // simply a full turn.
-    const double a = GetRandom(360) * kDegToRad;
+    const double a = degrees(GetRandom(360));
     const int cell = GetRandom(2);
     spawnAnchoredEnemyShot(std::cos(a) * 20.0, std::sin(a) * 20.0 + 75.0, &bossX, &ornamentY(),
-                           a, 0.0, 0, 10, &lightImages[cell]);
+                           a, 0.0, 0, kAttachedLight, &lightImages[cell]);
   }
   const int32_t phase = t % 90;
   if (t % 2 == 0 && phase >= 61 && phase <= 89) {
     const int cell = GetRandom(5);
-    placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, 34, &thunderImages[cell],
-                   thunderSparkImages);
+    placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, kThunderBeam,
+                   &thunderImages[cell], thunderSparkImages);
   }
 }
 
@@ -152,10 +145,12 @@ void ZephaniahBoss::runPattern() {
   const int32_t t = frameCounter;
   switch (patternStep) {
     case 0: {
+      // The choice widens below two thirds of the hit points, and again below
+      // one third.
       int n = 1;
-      if (belowTwoThirds()) {
+      if (bossHpBelow(kTwoThirds)) {
         n = 3;
-        if (belowOneThird()) n = 5;
+        if (bossHpBelow(kOneThird)) n = 5;
       }
       patternStep = GetRandom(n) + 1;
       return;
@@ -171,22 +166,22 @@ void ZephaniahBoss::runPattern() {
     case 2:
     case 3:
       if (firesOn(t, 33 - 5 * d)) {
-        const uint8_t kind = (patternStep == 2) ? 28 : 29;
-        int* images = (patternStep == 2) ? &reflectImages[0] : &reflectImages[1];
+        const uint8_t kind = (patternStep == 2) ? kBouncingShot : kBouncingAimedShot;
+        const GraphHandle* images = &reflectImages[patternStep == 2 ? 0 : 1];
         spawnAimedEnemyShot(bossX - 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
         spawnAimedEnemyShot(bossX + 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
       }
       break;
     case 4:
       if (firesOn(t, 38 - 6 * d)) {
-        spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
-        spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
+        spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
+        spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
       }
       break;
     case 5:
       if (firesOn(t, 60 - 10 * d)) {
-        const double angle = (210 + GetRandom(120)) * kDegToRad;
-        spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, 30, &strikeImage);
+        const double angle = degrees(210 + GetRandom(120));
+        spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, kStrikeShot, &strikeImage);
       }
       break;
     case 6:
@@ -218,9 +213,9 @@ void ZephaniahBoss::runOption(BossPart* o) {
     o->work1 = (GetRandom(600) + 20 - o->x) * 0.01;
     o->work2 = (GetRandom(380) + 20 - o->y) * 0.01;
     int n = 1;
-    if (belowTwoThirds()) {
+    if (bossHpBelow(kTwoThirds)) {
       n = 3;
-      if (belowOneThird()) n = 4;
+      if (bossHpBelow(kOneThird)) n = 4;
     }
     o->mode = GetRandom(n) + 1;
     return;
@@ -255,14 +250,14 @@ void ZephaniahBoss::runOption(BossPart* o) {
   int32_t limit = 0;
   switch (o->mode) {
     case 1:
-      if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
+      if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[0]);
       limit = 150;
       break;
     case 2:
       if (firesOn(u, 65 - 6 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 3.0, 0, 33, &needleImages[0]);
-        spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
-        spawnEnemyShot(mx, my, a + kSpread, 3.0, 0, 33, &needleImages[0]);
+        spawnEnemyShot(mx, my, a - kSpread, 3.0, 0, kNeedleShot, &needleImages[0]);
+        spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[0]);
+        spawnEnemyShot(mx, my, a + kSpread, 3.0, 0, kNeedleShot, &needleImages[0]);
       }
       limit = 150;
       break;
@@ -270,20 +265,20 @@ void ZephaniahBoss::runOption(BossPart* o) {
       const int32_t cycle = 37 - 6 * d;
       if (cycle != 0) {
         const int32_t r = u % cycle;
-        if (r >= 1 && r <= 4) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[1]);
+        if (r >= 1 && r <= 4) spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[1]);
       }
       limit = 130;
       break;
     }
     case 4:
-      if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
+      if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, kStrikeShot, &strikeImage);
       limit = 120;
       break;
     case 5:
       if (firesOn(u, 77 - 10 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 5.0, -1, 30, &strikeImage);
-        spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
-        spawnEnemyShot(mx, my, a + kSpread, 5.0, -1, 30, &strikeImage);
+        spawnEnemyShot(mx, my, a - kSpread, 5.0, -1, kStrikeShot, &strikeImage);
+        spawnEnemyShot(mx, my, a, 5.0, -1, kStrikeShot, &strikeImage);
+        spawnEnemyShot(mx, my, a + kSpread, 5.0, -1, kStrikeShot, &strikeImage);
       }
       limit = 120;
       break;
