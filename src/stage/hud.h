@@ -30,7 +30,7 @@ int32_t shimmerLevel(int32_t shimmer, int32_t i);
 // passes a cooldown of 0 to show it full.
 void drawSubWeaponGauge(int32_t cooldown, int32_t full, int32_t shimmer);
 // Tension meter and its needle at tensionNeedleAngle.
-void drawTensionMeter(int meterImage, int needleImage);
+void drawTensionMeter(GraphHandle meterImage, GraphHandle needleImage);
 // Boss bar: len shimmering lines, then grey lines from len up to greyLength
 // (a greyLength of len or less draws no grey part). Leaves the blend mode at none.
 void drawBossBar(int32_t len, double greyLength, int32_t shimmer);
@@ -54,7 +54,7 @@ class BonusMessageList {
   uint8_t* rowKinds;
   uint8_t* rowTimers;
   uint32_t* rowValues;
-  int strips[7] = {};
+  GraphHandle strips[7] = {};
 };
 
 // Queue in front of the list: one entry is handed on, then 20 frames of pause.

@@ -56,7 +56,7 @@ void clampShip() {
 }
 
 // Cell 1 is the hit flash, shown while the ship is invulnerable after a hit.
-int shipCell() { return shipImages[invulnerableFrames > 1 ? 1 : 0]; }
+GraphHandle shipCell() { return shipImages[invulnerableFrames > 1 ? 1 : 0]; }
 
 void drawShipUpright() {
   DrawGraphAt(playerX - shipWidth / 2, playerY - shipHeight / 2, shipCell(), 1);
@@ -151,7 +151,7 @@ void fireTwinShot() {
 void updateMainShots(int8_t playState) {
   for (PlayerShot& s : playerShots) {
     if (s.kind != 1 && s.kind != 8) continue;
-    const int image = s.kind == 1 ? mainShotImage : twinShotImage;
+    const GraphHandle image = s.kind == 1 ? mainShotImage : twinShotImage;
     s.x += s.vx;
     s.y += s.vy;
     if (s.y < -10 || s.y > 490 || s.x < -10 || s.x > 650) {

@@ -16,7 +16,7 @@ class Boss;
 // display's shimmer phase (advanced here). bossNameImages holds the six plates.
 bool runStageIntro(int8_t* playState, int32_t* fade, int32_t* shimmer,
                    const GraphHandle* bossNameImages, Background* background, int32_t fullCooldown,
-                   Boss* boss, int meterImage, int needleImage);
+                   Boss* boss, GraphHandle meterImage, GraphHandle needleImage);
 
 // Scale and weight of the VS banner and stage name at frame k (countdown
 // n = 4750 - 25k, zoom count 40 - k, zoom weight 8k).

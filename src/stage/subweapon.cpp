@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "shell/trunc_int.h"
 #include "stage/boss.h"
@@ -45,12 +45,16 @@ bool targetAlive(const PlayerShot& s) {
   return s.targetAlive != nullptr && *s.targetAlive > 0;
 }
 
-void loadImages(const char* first, GraphHandle* firstImage, const char* second = nullptr,
-                GraphHandle* secondImage = nullptr) {
-  packArchive.reopen();
-  packArchive.loadGraph(first, firstImage);
-  if (second != nullptr) packArchive.loadGraph(second, secondImage);
-  packArchive.closeFile();
+// A shot that only shows (a trail or an afterimage: it never hits) at (x, y),
+// drawn at angle, living `life`; null when the pool is full.
+PlayerShot* placeDecoration(int32_t kind, int32_t x, int32_t y, int32_t hitWidth,
+                            int32_t hitHeight, double angle, int32_t life) {
+  PlayerShot* s = placePlayerShot(kind, x, y, hitWidth, hitHeight, 0);
+  if (s != nullptr) {
+    s->angle = angle;
+    s->age = life;
+  }
+  return s;
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ void CoolingPlugin::getCooldown(int32_t* current, int32_t* full) {
 // ---- plug-in 1: a fan of four shots ----------------------------------------------------
 
 void ShotPlugin::load() {
-  loadImages("PS_SHOT2.bmp", &shotImage);
+  loadPackImages({{"PS_SHOT2.bmp", &shotImage}});
   startStage();
 }
 
@@ -183,7 +187,7 @@ void ShotPlugin::updateShots(int8_t playState) {
 // ---- plug-in 2: homing arrows ---------------------------------------------------------
 
 void ArrowPlugin::load() {
-  loadImages("PS_ARROW.bmp", &arrowImage, "PS_LASER.bmp", &laserImage);
+  loadPackImages({{"PS_ARROW.bmp", &arrowImage}, {"PS_LASER.bmp", &laserImage}});
   arrowsPerFiring = startStage() >= 3 ? 3 : 2;
 }
 
@@ -206,10 +210,7 @@ int32_t ArrowPlugin::placeShots() {
 }
 
 void ArrowPlugin::spawnTrail(int32_t x, int32_t y, double angle) {
-  if (PlayerShot* s = placePlayerShot(6, x, y, 5, 10, 0)) {
-    s->angle = angle;
-    s->age = 20;
-  }
+  placeDecoration(6, x, y, 5, 10, angle, 20);
 }
 
 void ArrowPlugin::updateShots(int8_t playState) {
@@ -269,7 +270,7 @@ void ArrowPlugin::updateShots(int8_t playState) {
 // ---- plug-in 3: blades circling the ship -------------------------------------------------
 
 void SlashPlugin::load() {
-  loadImages("PS_SLASH.bmp", &bladeImage);
+  loadPackImages({{"PS_SLASH.bmp", &bladeImage}});
   const int32_t level = startStage();
   bladesPerFiring = level >= 5 ? 3 : level >= 3 ? 2 : 1;
 }
@@ -292,10 +293,8 @@ int32_t SlashPlugin::placeShots() {
 }
 
 void SlashPlugin::spawnAfterimage(int32_t x, int32_t y, double angle, int32_t life) {
-  PlayerShot* s = placePlayerShot(9, x, y, 5, 10, 0);
+  PlayerShot* s = placeDecoration(9, x, y, 5, 10, angle, life < 85 ? life : 85);
   if (s == nullptr) return;
-  s->angle = angle;
-  s->age = life < 85 ? life : 85;
   // The fade step; at least 1 so that every afterimage runs out.
   const int32_t step = s->age / 5;
   s->vx = step > 0 ? step : 1;
@@ -337,7 +336,7 @@ void SlashPlugin::updateShots(int8_t playState) {
 // ---- plug-in 4: blows that burst out, then dash at targets -----------------------------
 
 void BlowPlugin::load() {
-  loadImages("PS_SBLOW1.bmp", &blowImage, "PS_SBLOW2.bmp", &afterimageImage);
+  loadPackImages({{"PS_SBLOW1.bmp", &blowImage}, {"PS_SBLOW2.bmp", &afterimageImage}});
   blowsPerFiring = static_cast<uint8_t>(startStage() + 4);
 }
 
@@ -361,10 +360,7 @@ int32_t BlowPlugin::placeShots() {
 }
 
 void BlowPlugin::spawnAfterimage(int32_t x, int32_t y, double angle) {
-  if (PlayerShot* s = placePlayerShot(7, x, y, 0, 0, 0)) {
-    s->angle = angle;
-    s->age = 14;
-  }
+  placeDecoration(7, x, y, 0, 0, angle, 14);
 }
 
 void BlowPlugin::updateShots(int8_t playState) {

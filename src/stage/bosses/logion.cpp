@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -38,22 +38,22 @@ void LogionBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   // come out 0 x 0 instead of asking about a handle left from an earlier scene.
   bossImage = -1;
 
-  packArchive.reopen();
-  packArchive.loadGraph("LBOTTOM.bmp", &wingGlowImage);
-  packArchive.loadDividedGraphs("LOGION.bmp", 5, 5, 1, 50, 50, wingImages);
-  packArchive.loadGraph("ES_GUNG.bmp", &bounceImage);
-  packArchive.loadGraph("ES_SQSHOT.bmp", &zigzagImage);
-  packArchive.loadGraph("ES_SDRAIN.bmp", &brakeImage);
-  packArchive.loadGraph("ES_DIVINE.bmp", &lanceImage);
-  packArchive.loadGraph("ES_PREV.bmp", &curveImage);
-  packArchive.loadGraph("ES_PRSPEC.bmp", &trailImage);
-  packArchive.loadGraph("ES_BINSTALL.bmp", &convergingImage);
-  packArchive.loadDividedGraphs("ES_NORMAL2.bmp", 1, 1, 1, 25, 25, delayedImage);
-  packArchive.loadDividedGraphs("ES_SGARDEN.bmp", 5, 1, 5, 37, 20, seedImages);
-  packArchive.loadDividedGraphs("ES_FIRE.bmp", 2, 2, 1, 50, 50, fireImages);
-  packArchive.loadDividedGraphs("ES_ICEEDGE.bmp", 16, 4, 4, 50, 120, iceEdgeImages);
-  packArchive.loadDividedGraphs("ES_LOGIONPAR.bmp", 5, 5, 1, 15, 15, particleImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"LBOTTOM.bmp", &wingGlowImage},
+      {"LOGION.bmp", wingImages, 5, 5, 1, 50, 50},
+      {"ES_GUNG.bmp", &bounceImage},
+      {"ES_SQSHOT.bmp", &zigzagImage},
+      {"ES_SDRAIN.bmp", &brakeImage},
+      {"ES_DIVINE.bmp", &lanceImage},
+      {"ES_PREV.bmp", &curveImage},
+      {"ES_PRSPEC.bmp", &trailImage},
+      {"ES_BINSTALL.bmp", &convergingImage},
+      {"ES_NORMAL2.bmp", delayedImage, 1, 1, 1, 25, 25},
+      {"ES_SGARDEN.bmp", seedImages, 5, 1, 5, 37, 20},
+      {"ES_FIRE.bmp", fireImages, 2, 2, 1, 50, 50},
+      {"ES_ICEEDGE.bmp", iceEdgeImages, 16, 4, 4, 50, 120},
+      {"ES_LOGIONPAR.bmp", particleImages, 5, 5, 1, 15, 15},
+  });
 
   std::memset(bossParts, 0, sizeof bossParts);
   for (int i = 0; i < 5; ++i) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
@@ -39,22 +39,22 @@ void ZechariahBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     placeOnRing(satellite);
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZECHARIAH.bmp", &bossImage);
-  packArchive.loadGraph("ZECHARIAH_SUB1.bmp", &satelliteImage);
-  packArchive.loadGraph("ES_BTSPEC.bmp", &spiralShotImage);
-  packArchive.loadGraph("ES_SPIN2.bmp", &spinShotImage);
-  packArchive.loadGraph("ES_SFSHOT.bmp", &bombImage);
-  packArchive.loadGraph("ES_SFEXP.bmp", &bombExplosionImage);
-  packArchive.loadGraph("ES_SFWAVE.bmp", &shockWaveImage);
-  packArchive.loadDividedGraphs("ES_NORMAL2.bmp", 3, 3, 1, 25, 25, normalShotImages);
-  packArchive.loadDividedGraphs("ES_PARTICLE.bmp", 3, 3, 1, 15, 15, particleImages);
-  packArchive.loadDividedGraphs("ES_FIRE.bmp", 2, 2, 1, 50, 50, fireImages);
-  packArchive.loadDividedGraphs("ES_EXPLODE.bmp", 16, 4, 4, 160, 160, blastImages);
-  packArchive.loadDividedGraphs("ES_SFLIGHT.bmp", 3, 1, 3, 200, 20, lightImages);
-  packArchive.loadDividedGraphs("ES_SFLIGHT2.bmp", 3, 1, 3, 70, 7, smallLightImages);
-  packArchive.loadDividedGraphs("ES_SFPARTICLE.bmp", 3, 3, 1, 30, 30, bombParticleImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZECHARIAH.bmp", &bossImage},
+      {"ZECHARIAH_SUB1.bmp", &satelliteImage},
+      {"ES_BTSPEC.bmp", &spiralShotImage},
+      {"ES_SPIN2.bmp", &spinShotImage},
+      {"ES_SFSHOT.bmp", &bombImage},
+      {"ES_SFEXP.bmp", &bombExplosionImage},
+      {"ES_SFWAVE.bmp", &shockWaveImage},
+      {"ES_NORMAL2.bmp", normalShotImages, 3, 3, 1, 25, 25},
+      {"ES_PARTICLE.bmp", particleImages, 3, 3, 1, 15, 15},
+      {"ES_FIRE.bmp", fireImages, 2, 2, 1, 50, 50},
+      {"ES_EXPLODE.bmp", blastImages, 16, 4, 4, 160, 160},
+      {"ES_SFLIGHT.bmp", lightImages, 3, 1, 3, 200, 20},
+      {"ES_SFLIGHT2.bmp", smallLightImages, 3, 1, 3, 70, 7},
+      {"ES_SFPARTICLE.bmp", bombParticleImages, 3, 3, 1, 30, 30},
+  });
 }
 
 double ZechariahBoss::directionToShip() const {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
@@ -69,25 +69,25 @@ void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     bossParts[i + 4].angle = kBackward[i];
   }
 
-  packArchive.reopen();
-  // The body image only gives the layers their place and the hit box its size.
-  packArchive.loadGraph("ZEND.bmp", &bossImage);
-  packArchive.loadGraph("ZEND2.bmp", &glowImage);
-  packArchive.loadDividedGraphs("ZEND_AVESTA.bmp", 4, 4, 1, 95, 170, layerImages);
-  packArchive.loadGraph("ES_EMIX.bmp", &bladeCarrierImage);
-  packArchive.loadGraph("ES_PRSPEC.bmp", &laserImage);
-  packArchive.loadGraph("ES_BINSTALL.bmp", &convergingImage);
-  packArchive.loadGraph("ES_GSSHOT.bmp", &vortexShotImage);
-  packArchive.loadGraph("ES_GSPARTICLE.bmp", &vortexParticleImage);
-  packArchive.loadGraph("ES_SPRISONV.bmp", &verticalBarImage);
-  packArchive.loadGraph("ES_SPRISONH.bmp", &horizontalBarImage);
-  packArchive.loadGraph("ES_BIWAVE.bmp", &waveImage);
-  packArchive.loadDividedGraphs("ES_E5FIRE.bmp", 2, 2, 1, 20, 20, fireOrbImages);
-  packArchive.loadDividedGraphs("ES_NORMAL5.bmp", 3, 3, 1, 20, 20, normalImages);
-  packArchive.loadDividedGraphs("ES_GSWAVE.bmp", 3, 3, 1, 140, 140, vortexWaveImages);
-  packArchive.loadDividedGraphs("ES_GSLIGHT.bmp", 3, 1, 3, 70, 7, vortexLightImages);
-  packArchive.loadDividedGraphs("ES_DIABOLOS.bmp", 4, 4, 1, 25, 25, reaimImages);
-  packArchive.closeFile();
+  loadPackImages({
+      // The body image only gives the layers their place and the hit box its size.
+      {"ZEND.bmp", &bossImage},
+      {"ZEND2.bmp", &glowImage},
+      {"ZEND_AVESTA.bmp", layerImages, 4, 4, 1, 95, 170},
+      {"ES_EMIX.bmp", &bladeCarrierImage},
+      {"ES_PRSPEC.bmp", &laserImage},
+      {"ES_BINSTALL.bmp", &convergingImage},
+      {"ES_GSSHOT.bmp", &vortexShotImage},
+      {"ES_GSPARTICLE.bmp", &vortexParticleImage},
+      {"ES_SPRISONV.bmp", &verticalBarImage},
+      {"ES_SPRISONH.bmp", &horizontalBarImage},
+      {"ES_BIWAVE.bmp", &waveImage},
+      {"ES_E5FIRE.bmp", fireOrbImages, 2, 2, 1, 20, 20},
+      {"ES_NORMAL5.bmp", normalImages, 3, 3, 1, 20, 20},
+      {"ES_GSWAVE.bmp", vortexWaveImages, 3, 3, 1, 140, 140},
+      {"ES_GSLIGHT.bmp", vortexLightImages, 3, 1, 3, 70, 7},
+      {"ES_DIABOLOS.bmp", reaimImages, 4, 4, 1, 25, 25},
+  });
 }
 
 void ZendBoss::update() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -50,19 +50,19 @@ void ZephaniahBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     o.hp = 50 * currentDifficulty - 50;
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZEPHANIAH.bmp", &bossImage);
-  packArchive.loadGraph("ZEPHANIAH_B1.bmp", &upperOrnamentImage);
-  packArchive.loadGraph("ZEPHANIAH_B2.bmp", &lowerOrnamentImage);
-  packArchive.loadGraph("ZEPHANIAH_SUB.bmp", &optionImage);
-  packArchive.loadGraph("ES_ESTRIKE.bmp", &strikeImage);
-  packArchive.loadGraph("ES_SRAIN.bmp", &rainImage);
-  packArchive.loadDividedGraphs("ES_NORMAL4.bmp", 2, 1, 2, 15, 5, needleImages);
-  packArchive.loadDividedGraphs("ES_TLIGHT.bmp", 3, 1, 3, 129, 13, lightImages);
-  packArchive.loadDividedGraphs("ES_REFLECT.bmp", 2, 2, 1, 18, 18, reflectImages);
-  packArchive.loadDividedGraphs("ES_THUNDER.bmp", 6, 1, 6, 800, 80, thunderImages);
-  packArchive.loadDividedGraphs("ES_TSPARTICLE.bmp", 3, 3, 1, 16, 16, thunderSparkImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZEPHANIAH.bmp", &bossImage},
+      {"ZEPHANIAH_B1.bmp", &upperOrnamentImage},
+      {"ZEPHANIAH_B2.bmp", &lowerOrnamentImage},
+      {"ZEPHANIAH_SUB.bmp", &optionImage},
+      {"ES_ESTRIKE.bmp", &strikeImage},
+      {"ES_SRAIN.bmp", &rainImage},
+      {"ES_NORMAL4.bmp", needleImages, 2, 1, 2, 15, 5},
+      {"ES_TLIGHT.bmp", lightImages, 3, 1, 3, 129, 13},
+      {"ES_REFLECT.bmp", reflectImages, 2, 2, 1, 18, 18},
+      {"ES_THUNDER.bmp", thunderImages, 6, 1, 6, 800, 80},
+      {"ES_TSPARTICLE.bmp", thunderSparkImages, 3, 3, 1, 16, 16},
+  });
 }
 
 void ZephaniahBoss::chooseGlideTarget() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -19,13 +19,7 @@ constexpr double kChainStep = 20.0;               // from one ice-edge link to t
 // What a field hazard does when its wait runs out (its BossPart mode): choose
 // the next strike and its place, or strike with one aimed ice-edge chain, a
 // mine, a pillar rising from below, or a fan of three chains.
-enum HazardMode : int32_t {
-  kHazardChoose = 0,
-  kHazardChain = 1,
-  kHazardMine = 2,
-  kHazardPillar = 3,
-  kHazardFan = 4,
-};
+enum HazardMode : int32_t { kHazardChoose, kHazardChain, kHazardMine, kHazardPillar, kHazardFan };
 
 }  // namespace
 
@@ -65,25 +59,25 @@ void ZoanBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     hazard.y = GetRandom(440) + 20;
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZOAN.bmp", &bossImage);
-  packArchive.loadGraph("ZOAN_SUB.bmp", &subImage);
-  packArchive.loadGraph("ZOAN_SUB2.bmp", &armImage);
-  packArchive.loadGraph("ZOAN2.bmp", &backImage);
-  packArchive.loadGraph("ES_FPAIN.bmp", &pillarImage);
-  packArchive.loadGraph("ES_ICECLD.bmp", &iceCloudImage);
-  packArchive.loadGraph("ES_FSTOME1.bmp", &orbitImage1);
-  packArchive.loadGraph("ES_FSTOME2.bmp", &orbitImage2);
-  packArchive.loadGraph("ES_IDRIGHT.bmp", &auraImage);
-  packArchive.loadGraph("ES_IDLASER.bmp", &beamImage);
-  packArchive.loadGraph("ES_SDROP.bmp", &dropImage);
-  packArchive.loadDividedGraphs("ES_ICE.bmp", 3, 3, 1, 21, 21, iceImages);
-  packArchive.loadDividedGraphs("ES_ICEEDGE.bmp", 16, 4, 4, 50, 120, iceEdgeImages);
-  packArchive.loadDividedGraphs("ES_CMINE.bmp", 2, 2, 1, 43, 45, mineImages);
-  packArchive.loadDividedGraphs("ES_ICEROCK.bmp", 4, 4, 1, 15, 15, iceRockImages);
-  packArchive.loadDividedGraphs("ES_IDBEEM.bmp", 3, 1, 3, 80, 15, beamSparkImages);
-  packArchive.loadDividedGraphs("ES_ICERIGHT.bmp", 4, 4, 1, 9, 9, circlingShotImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZOAN.bmp", &bossImage},
+      {"ZOAN_SUB.bmp", &subImage},
+      {"ZOAN_SUB2.bmp", &armImage},
+      {"ZOAN2.bmp", &backImage},
+      {"ES_FPAIN.bmp", &pillarImage},
+      {"ES_ICECLD.bmp", &iceCloudImage},
+      {"ES_FSTOME1.bmp", &orbitImage1},
+      {"ES_FSTOME2.bmp", &orbitImage2},
+      {"ES_IDRIGHT.bmp", &auraImage},
+      {"ES_IDLASER.bmp", &beamImage},
+      {"ES_SDROP.bmp", &dropImage},
+      {"ES_ICE.bmp", iceImages, 3, 3, 1, 21, 21},
+      {"ES_ICEEDGE.bmp", iceEdgeImages, 16, 4, 4, 50, 120},
+      {"ES_CMINE.bmp", mineImages, 2, 2, 1, 43, 45},
+      {"ES_ICEROCK.bmp", iceRockImages, 4, 4, 1, 15, 15},
+      {"ES_IDBEEM.bmp", beamSparkImages, 3, 1, 3, 80, 15},
+      {"ES_ICERIGHT.bmp", circlingShotImages, 4, 4, 1, 9, 9},
+  });
 }
 
 // Each leg picks a target, glides 199 steps of half a hundredth of the

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
@@ -18,19 +18,19 @@ void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   bossVelX = 0.0;
   bossVelY = 0.0;
 
-  packArchive.reopen();
-  // The body image only gives the hit box its size; the visible body is subImage.
-  packArchive.loadGraph("ZOHAR.bmp", &bossImage);
-  packArchive.loadGraph("ZOHAR_SUB.bmp", &subImage);
-  packArchive.loadGraph("ZWING.bmp", &wingImage);
-  packArchive.loadDividedGraphs("ZOHAR_LIGHT.bmp", 6, 1, 6, 129, 13, lightImages);
-  packArchive.loadGraph("ES_NORMAL1.bmp", &aimedShotImage);
-  packArchive.loadGraph("ES_SCWAVE.bmp", &waveImage);
-  packArchive.loadGraph("ES_HLANCE.bmp", &lanceImage);
-  packArchive.loadGraph("ES_SRSPEC.bmp", &laserImage);
-  packArchive.loadGraph("ES_PREV.bmp", &curveShotImage);
-  packArchive.loadDividedGraphs("ES_PTERR.bmp", 3, 3, 1, 20, 20, smallShotImages);
-  packArchive.closeFile();
+  loadPackImages({
+      // The body image only gives the hit box its size; the visible body is subImage.
+      {"ZOHAR.bmp", &bossImage},
+      {"ZOHAR_SUB.bmp", &subImage},
+      {"ZWING.bmp", &wingImage},
+      {"ZOHAR_LIGHT.bmp", lightImages, 6, 1, 6, 129, 13},
+      {"ES_NORMAL1.bmp", &aimedShotImage},
+      {"ES_SCWAVE.bmp", &waveImage},
+      {"ES_HLANCE.bmp", &lanceImage},
+      {"ES_SRSPEC.bmp", &laserImage},
+      {"ES_PREV.bmp", &curveShotImage},
+      {"ES_PTERR.bmp", smallShotImages, 3, 3, 1, 20, 20},
+  });
 }
 
 void ZoharBoss::update() {
