@@ -43,29 +43,28 @@ void updateEnemyShots() {
 
 namespace {
 
-// The first free slot met going from slot `first` by `step` (1 up, -1 down),
-// claimed for a new shot: its generation advances, so shots anchored to its
-// previous occupant let go. nullptr when every slot is busy.
-inline EnemyShot* claimFirstFree(int first, int step) {
-  for (int i = first; i >= 0 && i < kEnemyShotCount; i += step) {
-    EnemyShot* slot = &enemyShots[i];
-    if (slot->kind != 0) continue;
-    slot->vacatedX = slot->x;
-    slot->vacatedY = slot->y;
-    ++slot->generation;
-    return slot;
-  }
-  return nullptr;
+// Takes a free slot for a new shot: its generation advances, so shots
+// anchored to its previous occupant let go.
+EnemyShot* claim(EnemyShot* slot) {
+  slot->vacatedX = slot->x;
+  slot->vacatedY = slot->y;
+  ++slot->generation;
+  return slot;
 }
 
-// A kind without a routine in enemyShotHandlers is never spawned.
-inline bool hasRoutine(uint8_t kind) { return kind >= 1 && kind <= kLastEnemyShotKind; }
-
-// A slot for a spawner's shot of a kind, the first free one (the last one
-// with fromTop), or nullptr.
+// A slot for a spawner's shot of a kind: the first free one from slot 0 up
+// (from the last slot down with fromTop), or nullptr when the pool is full or
+// the kind has no routine in enemyShotHandlers.
 EnemyShot* claimFor(uint8_t kind, bool fromTop = false) {
-  if (!hasRoutine(kind)) return nullptr;
-  return fromTop ? claimFirstFree(kEnemyShotCount - 1, -1) : claimFirstFree(0, 1);
+  if (kind < 1 || kind > kLastEnemyShotKind) return nullptr;
+  if (fromTop) {
+    for (int i = kEnemyShotCount - 1; i >= 0; --i)
+      if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
+  } else {
+    for (int i = 0; i < kEnemyShotCount; ++i)
+      if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
+  }
+  return nullptr;
 }
 
 // The slot a pointer to a shot's field lies in, or -1 for any other double.
