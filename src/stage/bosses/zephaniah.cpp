@@ -15,6 +15,26 @@ namespace {
 constexpr double kTurnStep = degrees(3);
 constexpr double kSpread = degrees(20);
 
+// The body's patterns (patternStep): 0 chooses the next at random.
+enum BodyPattern : int32_t {
+  kChooseBodyPattern,
+  kNeedleFans,
+  kBouncingPair,
+  kAimedBouncingPair,
+  kRain,
+  kStrikes,
+  kThunder,
+};
+// The options' patterns (their part's mode): 0 chooses the next at random.
+enum OptionPattern : int32_t {
+  kChooseOptionPattern,
+  kNeedle,
+  kNeedleFan,
+  kSpinningNeedles,
+  kStrike,
+  kStrikeFan,
+};
+
 struct OptionStart {
   double x, y;
 };
@@ -120,7 +140,7 @@ void ZephaniahBoss::fireThunderFrame() {
     ornamentY() -= 1.0;
     if (t >= 317) {
       frameCounter = 0;
-      patternStep = 0;
+      patternStep = kChooseBodyPattern;
     }
     return;
   }
@@ -144,7 +164,7 @@ void ZephaniahBoss::runPattern() {
   const int32_t d = currentDifficulty;
   const int32_t t = frameCounter;
   switch (patternStep) {
-    case 0: {
+    case kChooseBodyPattern: {
       // The choice widens below two thirds of the hit points, and again below
       // one third.
       int n = 1;
@@ -155,7 +175,7 @@ void ZephaniahBoss::runPattern() {
       patternStep = GetRandom(n) + 1;
       return;
     }
-    case 1: {
+    case kNeedleFans: {
       const int32_t cycle = 150 - 10 * d;
       if (cycle != 0) {
         const int32_t r = t % cycle;
@@ -163,39 +183,40 @@ void ZephaniahBoss::runPattern() {
       }
       break;
     }
-    case 2:
-    case 3:
+    case kBouncingPair:
+    case kAimedBouncingPair:
       if (firesOn(t, 33 - 5 * d)) {
-        const uint8_t kind = (patternStep == 2) ? kBouncingShot : kBouncingAimedShot;
-        const GraphHandle* images = &reflectImages[patternStep == 2 ? 0 : 1];
+        const bool aimed = patternStep == kAimedBouncingPair;
+        const uint8_t kind = aimed ? kBouncingAimedShot : kBouncingShot;
+        const GraphHandle* images = &reflectImages[aimed ? 1 : 0];
         spawnAimedEnemyShot(bossX - 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
         spawnAimedEnemyShot(bossX + 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
       }
       break;
-    case 4:
+    case kRain:
       if (firesOn(t, 38 - 6 * d)) {
         spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
         spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
       }
       break;
-    case 5:
+    case kStrikes:
       if (firesOn(t, 60 - 10 * d)) {
         const double angle = degrees(210 + GetRandom(120));
         spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, kStrikeShot, &strikeImage);
       }
       break;
-    case 6:
+    case kThunder:
       fireThunderFrame();
       return;
     default:
       // Not a pattern of this boss: choose again.
-      patternStep = 0;
+      patternStep = kChooseBodyPattern;
       frameCounter = 0;
       return;
   }
   if (t == 150) {
     frameCounter = 0;
-    patternStep = 0;
+    patternStep = kChooseBodyPattern;
   }
 }
 
@@ -209,7 +230,7 @@ void ZephaniahBoss::runOption(BossPart* o) {
   }
   const int32_t u = o->timer;
 
-  if (o->mode == 0) {
+  if (o->mode == kChooseOptionPattern) {
     o->work1 = (GetRandom(600) + 20 - o->x) * 0.01;
     o->work2 = (GetRandom(380) + 20 - o->y) * 0.01;
     int n = 1;
@@ -220,18 +241,18 @@ void ZephaniahBoss::runOption(BossPart* o) {
     o->mode = GetRandom(n) + 1;
     return;
   }
-  if (o->mode < 0 || o->mode > 5) {
+  if (o->mode < 0 || o->mode > kStrikeFan) {
     // Not a pattern of the options: choose again next frame.
-    o->mode = 0;
+    o->mode = kChooseOptionPattern;
     o->timer = 0;
     return;
   }
 
-  // Patterns 1, 2, 4 and 5 aim at the ship for their first 99 frames and then
-  // hold their facing; pattern 3 spins. The raw angles are compared, so a
+  // Every pattern but the spinning one aims at the ship for its first 99
+  // frames and then holds its facing. The raw angles are compared, so a
   // facing beyond pi may turn the long way round.
   bool turned = false;
-  if (o->mode == 3) {
+  if (o->mode == kSpinningNeedles) {
     o->angle += kTurnStep;
     turned = true;
   } else if (u < 100) {
@@ -249,19 +270,19 @@ void ZephaniahBoss::runOption(BossPart* o) {
   const double a = o->angle;
   int32_t limit = 0;
   switch (o->mode) {
-    case 1:
+    case kNeedle:
       if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[0]);
       limit = 150;
       break;
-    case 2:
+    case kNeedleFan:
       if (firesOn(u, 65 - 6 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 3.0, 0, kNeedleShot, &needleImages[0]);
-        spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[0]);
-        spawnEnemyShot(mx, my, a + kSpread, 3.0, 0, kNeedleShot, &needleImages[0]);
+        for (double b : {a - kSpread, a, a + kSpread}) {
+          spawnEnemyShot(mx, my, b, 3.0, 0, kNeedleShot, &needleImages[0]);
+        }
       }
       limit = 150;
       break;
-    case 3: {
+    case kSpinningNeedles: {
       const int32_t cycle = 37 - 6 * d;
       if (cycle != 0) {
         const int32_t r = u % cycle;
@@ -270,22 +291,22 @@ void ZephaniahBoss::runOption(BossPart* o) {
       limit = 130;
       break;
     }
-    case 4:
+    case kStrike:
       if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, kStrikeShot, &strikeImage);
       limit = 120;
       break;
-    case 5:
+    case kStrikeFan:
       if (firesOn(u, 77 - 10 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 5.0, -1, kStrikeShot, &strikeImage);
-        spawnEnemyShot(mx, my, a, 5.0, -1, kStrikeShot, &strikeImage);
-        spawnEnemyShot(mx, my, a + kSpread, 5.0, -1, kStrikeShot, &strikeImage);
+        for (double b : {a - kSpread, a, a + kSpread}) {
+          spawnEnemyShot(mx, my, b, 5.0, -1, kStrikeShot, &strikeImage);
+        }
       }
       limit = 120;
       break;
   }
   if (u > limit) {
     o->timer = 0;
-    o->mode = 0;
+    o->mode = kChooseOptionPattern;
   }
 }
 
