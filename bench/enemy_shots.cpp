@@ -45,16 +45,16 @@ void make(int kind, double x, double y, double a) {
     case 21: spawnEnemyShot(x, y, a, 300.0, 50, k, im); break;
     case 22: placeEnemyShot(x, y, a, 40, k, im); break;
     case 23: spawnEnemyShotAtEnd(x, y, 0.0, 0.0, 100, k, im, extra[0]); break;
-    case 24: spawnEnemyShot(x, -265.0, kShotHalfPi, 26.0, 200, k, im); break;
+    case 24: spawnEnemyShot(x, -265.0, kHalfPi, 26.0, 200, k, im); break;
     case 25: spawnEnemyShot(-345.0, y, 0.0, 34.0, 200, k, im); break;
     case 26: spawnEnemyShot(x, y, a, 3.0, 60, k, im); break;
     case 27:
-      spawnEnemyShot(playerX + 300 * std::cos(a), playerY + 300 * std::sin(a), a - kShotPi,
+      spawnEnemyShot(playerX + 300 * std::cos(a), playerY + 300 * std::sin(a), a - kPi,
                      23.0, 0, k, im, extra[0]);
       break;
     case 30: spawnEnemyShot(x, y, a, 8.0, 20, k, im); break;
     case 31: placeEnemyShot(x, y, a, 10, k, im); break;
-    case 32: spawnEnemyShot(x, y, -kShotHalfPi, 10.0, 0, k, im); break;
+    case 32: spawnEnemyShot(x, y, -kHalfPi, 10.0, 0, k, im); break;
     case 34: placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, k, im, extra[0]); break;
     case 35: case 51: placeEnemyShot(x, y, 0.0, 0, k, im); break;
     case 36: spawnEnemyShot(x, 450.0, 0.0, 0.0, -100, k, im, extra[0], extra[1]); break;
@@ -109,7 +109,7 @@ void settle(Snapshot* out, Pick pick) {
   for (int f = 0; f < 60; ++f) {
     for (EnemyShot& s : enemyShots) {
       if (s.kind != 0) continue;
-      make(pick(n++), 40 + GetRandom(560), 40 + GetRandom(300), GetRandom(360) * kShotDegree);
+      make(pick(n++), 40 + GetRandom(560), 40 + GetRandom(300), GetRandom(360) * kDegToRad);
     }
     if (f < 59) updateEnemyShots();
     playerX = 320, playerY = 400, invulnerableFrames = 0;

@@ -14,12 +14,15 @@ inline char musicFileNames[10][264] = {};
 inline float sinTable[360] = {};
 inline float cosTable[360] = {};
 
-// Angle constants: the game uses this shortened pi everywhere.
+// Angle constants: the game's one pi, shortened as it uses it everywhere.
 constexpr double kPi = 3.141592653589;
 constexpr double kDegToRad = 0.01745329251993889;
 constexpr double kHalfPi = 1.5707963267945;
 constexpr double kTwoPi = 6.283185307178;
 constexpr double kRadToDeg = 57.29577951309679;
+
+// An angle in degrees as radians.
+constexpr double degrees(double d) { return d * kDegToRad; }
 
 // ---- ship choices and stage selection ----------------------------------------
 inline int8_t shipStyle = 0;

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 // Truncation toward zero that stays defined for any double: values beyond the
-// int32 range saturate and NaN gives 0.
+// int32 range saturate and NaN gives 0. (One comparison per side on the common
+// path: it runs for every shot and effect drawn.)
 inline int32_t truncInt(double v) {
-  if (!(v == v)) return 0;
+  if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
   if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(v);
 }

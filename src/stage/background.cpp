@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "shell/trunc_int.h"
 
@@ -30,15 +30,12 @@ int32_t hexBackSpeed(int32_t stage) { return stage == 5 ? 4 : 2; }
 int32_t hexFrontSpeed(int32_t stage) { return stage == 5 ? 6 : 3; }
 
 void StageBackground::load() {
-  packArchive.reopen();
-  if (currentStage >= 1 && currentStage <= 5) {
-    char name[32];
-    std::snprintf(name, sizeof name, "BACK_HEX%d.bmp", static_cast<int>(currentStage));
-    packArchive.loadGraph(name, &frontImage);
-    std::snprintf(name, sizeof name, "BACK_HEX%d_b.bmp", static_cast<int>(currentStage));
-    packArchive.loadGraph(name, &backImage);
-  }
-  packArchive.closeFile();
+  // Stages 1 to 5 have hexagon layers of their own.
+  const bool own = currentStage >= 1 && currentStage <= 5;
+  char front[32], back[32];
+  std::snprintf(front, sizeof front, "BACK_HEX%d.bmp", static_cast<int>(currentStage));
+  std::snprintf(back, sizeof back, "BACK_HEX%d_b.bmp", static_cast<int>(currentStage));
+  loadPackImages({{own ? front : nullptr, &frontImage}, {own ? back : nullptr, &backImage}});
   for (HexCell& cell : cells) cell = HexCell{0, 0, 0};
   frontTimer = 0;
   backTimer = 0;
@@ -91,10 +88,7 @@ void StageBackground::drawFrame(int32_t) {
 }
 
 void ExStageBackground::load() {
-  packArchive.reopen();
-  packArchive.loadGraph("MS7.bmp", &overlayImage);
-  packArchive.loadDividedGraphs("BACK_EX.bmp", 5, 5, 1, 15, 15, particleImages);
-  packArchive.closeFile();
+  loadPackImages({{"MS7.bmp", &overlayImage}, {"BACK_EX.bmp", particleImages, 5, 5, 1, 15, 15}});
   for (int i = 0; i < 50; ++i) {
     SpiralParticle& p = particles[i];
     const int r = 20 + GetRandom(150);

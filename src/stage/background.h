@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 class Background {
  public:
   virtual ~Background() = default;
@@ -25,8 +27,8 @@ class StageBackground : public Background {
   void drawFrame(int32_t level) override;
 
   HexCell cells[300] = {};
-  int frontImage = 0;
-  int backImage = 0;
+  GraphHandle frontImage = 0;
+  GraphHandle backImage = 0;
   int32_t frontTimer = 0;
   int32_t backTimer = 0;
 };
@@ -43,8 +45,8 @@ class ExStageBackground : public Background {
   void load() override;
   void drawFrame(int32_t level) override;
 
-  int overlayImage = 0;
-  int particleImages[5] = {};
+  GraphHandle overlayImage = 0;
+  GraphHandle particleImages[5] = {};
   SpiralParticle particles[50] = {};
 };
 

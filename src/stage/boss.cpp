@@ -24,10 +24,12 @@ void EmptyBoss::load(int8_t* playStateByte, int32_t* fadeCounter) {
 void EmptyBoss::update() { doNothing(); }
 void EmptyBoss::draw() { doNothing(); }
 
+bool bossHpBelow(double share) { return bossMaxHp * share > bossHp; }
+
 int bossImageLeft() { return static_cast<int>(bossX) - bossImageWidth / 2; }
 int bossImageTop() { return static_cast<int>(bossY) - bossImageHeight / 2; }
 
-void drawBossHitFlash(int x, int y, int image, int trans, int extraWeight) {
+void drawBossHitFlash(int x, int y, GraphHandle image, int trans, int extraWeight) {
   if (bossHitFlash <= 0) return;
   SetBlendMode(2, extraWeight + bossHitFlash);
   DrawGraphAt(x, y, image, trans);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 class Boss {
  public:
   virtual ~Boss() = default;
@@ -29,7 +31,7 @@ class Boss {
   void beginLoad(int8_t* playStateByte, int32_t* fadeCounter);
 };
 
-// Used for a stage without a boss of its own: nothing to draw, fire or hit.
+// Made for a stage number outside 1..6: nothing to draw, fire or hit.
 class EmptyBoss : public Boss {
  public:
   void load(int8_t* playState, int32_t* fade) override;  // bossImage = -1
@@ -60,8 +62,16 @@ inline bool firesOn(int32_t counter, int32_t interval, int32_t remainder = 0) {
   return interval != 0 && counter % interval == remainder;
 }
 
-// Makes the boss object of a stage (EmptyBoss for stages without their own yet).
+// Makes the boss object of a stage: the stage's own boss for 1..6, EmptyBoss
+// for any other number.
 Boss* createBoss(int stage);
+
+// Shares of the full hit points below which the bosses change phase or widen
+// their choice of patterns.
+constexpr double kTwoThirds = 0.6666666666666666;
+constexpr double kOneThird = 0.3333333333333333;
+// True while bossHp is below share x bossMaxHp.
+bool bossHpBelow(double share);
 
 // Top-left corner of the body image drawn centred on (bossX, bossY), with the
 // position truncated and the halves of the image size truncated.
@@ -72,7 +82,7 @@ int bossImageTop();
 // extraWeight + bossHitFlash, draws the image again at (x, y) and lowers the flash
 // by 50, so a hit (255) shows on six draws: 255, 205, 155, 105, 55, 5. Leaves the
 // blend mode as it set it; the boss's draw resets it to none.
-void drawBossHitFlash(int x, int y, int image, int trans, int extraWeight = 0);
+void drawBossHitFlash(int x, int y, GraphHandle image, int trans, int extraWeight = 0);
 
 // A hit on a destroyable part, given the result of hitTestPlayerShots: a nonzero
 // damage costs the part 1 hp whatever its size; when hp falls below 0 the part is

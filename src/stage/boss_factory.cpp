@@ -1,5 +1,4 @@
-// The boss of each stage. Stages whose own boss is not in the game yet fight
-// the empty boss.
+// The boss of each stage; a stage number outside 1..6 fights the empty boss.
 #include "stage/boss.h"
 #include "stage/bosses/logion.h"
 #include "stage/bosses/zechariah.h"

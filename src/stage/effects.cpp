@@ -27,7 +27,7 @@ Effect* firstFreeEffect() {
   return nullptr;
 }
 
-Effect* place(double x, double y, uint8_t type, int32_t counter, int* image) {
+Effect* place(double x, double y, uint8_t type, int32_t counter, const GraphHandle* image) {
   Effect* e = firstFreeEffect();
   if (!e) return nullptr;
   e->x = x;
@@ -82,6 +82,12 @@ void spawnHitSparks(double x, double y) {
 
 void spawnHitWave(double x, double y) { place(x, y, 3, 4, &hitWaveImages[1]); }
 
+void spawnHitEffects(double x, double y) {
+  spawnHitSlash(x, y);
+  spawnHitSparks(x, y);
+  spawnHitWave(x, y);
+}
+
 void spawnShieldWave(double x, double y) {
   Effect* e = place(x, y, 4, 3, &shieldWaveImage);
   if (e) e->angle = GetRandom(360) * kDegToRad;
@@ -95,7 +101,7 @@ void spawnBurstWave(double x, double y, int32_t startCounter) {
 
 void spawnLargeBurstWave(double x, double y) { place(x, y, 7, 0, &sfWaveImage); }
 
-void spawnEffect(double x, double y, int32_t startCounter, uint8_t type, int* image) {
+void spawnEffect(double x, double y, int32_t startCounter, uint8_t type, const GraphHandle* image) {
   if (type == 0 || type > 10 || !image) return;  // no routine, or nothing to draw
   place(x, y, type, startCounter, image);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct Effect {
   double x;         // centre (type 10: 3 pixels right of and below the image's corner)
   double y;
@@ -13,7 +15,7 @@ struct Effect {
   double angle;     // drawing rotation in radians (types 1, 2 and 4)
   uint8_t type;     // 0 free, 1..10 index into effectHandlers
   int32_t counter;  // frame count; a negative start is a delay for types 6 and 8
-  int* image;       // a scene's handle variable, or the first of a divided image's cells
+  const GraphHandle* image;  // a scene's handle variable, or the first of a divided image's cells
 };
 
 inline Effect effects[100] = {};
@@ -30,12 +32,14 @@ void updateEffects();
 void spawnHitSlash(double x, double y);
 void spawnHitSparks(double x, double y);  // up to four sparks
 void spawnHitWave(double x, double y);
+// The slash, the sparks and the wave, in this order: the mark of a shot's hit.
+void spawnHitEffects(double x, double y);
 void spawnShieldWave(double x, double y);
 void spawnBlastWave(double x, double y);
 void spawnBurstWave(double x, double y, int32_t startCounter);
 void spawnLargeBurstWave(double x, double y);
 // Type 8 with explodeImage or type 9 with explode2Image.
-void spawnEffect(double x, double y, int32_t startCounter, uint8_t type, int* image);
+void spawnEffect(double x, double y, int32_t startCounter, uint8_t type, const GraphHandle* image);
 void spawnDebris(double x, double y);  // up to four pieces
 
 // The type routines, exposed for tests and for the handler table.

@@ -7,23 +7,10 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "shell/shell.h"
+#include "shell/trunc_int.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
-
-// ---- angle constants (the game's own truncated pi) -------------------------------
-constexpr double kShotPi = 3.141592653589;
-constexpr double kShotHalfPi = 1.5707963267945;
-constexpr double kShotDegree = 0.01745329251993889;  // one degree in radians
-
-constexpr double degrees(double d) { return d * kShotDegree; }
-
-// Truncation toward zero; values beyond the int range are clamped instead of
-// being undefined.
-inline int32_t truncToInt(double v) {
-  if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
-  if (v >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
 
 // atan2 with both arguments 0 (of either sign) giving 0.
 inline double shotAtan2(double y, double x) {
@@ -47,20 +34,20 @@ inline bool outsideCommonBounds(const EnemyShot* s) {
 // Box test against the ship centred on the shot's truncated position.
 inline int hitShot(const EnemyShot* s, int32_t w, int32_t h, int32_t hpDamage,
                    int32_t energyDamage, int32_t guardCost) {
-  return hitTestPlayer(truncToInt(s->x), truncToInt(s->y), w, h, hpDamage, energyDamage,
+  return hitTestPlayer(truncInt(s->x), truncInt(s->y), w, h, hpDamage, energyDamage,
                        guardCost);
 }
 
 // Additive draws with the blend mode reset afterwards.
 inline void drawAddAt(const EnemyShot* s, int weight, int dx, int dy, GraphHandle image) {
   SetBlendMode(2, weight);
-  DrawGraphAt(truncToInt(s->x) + dx, truncToInt(s->y) + dy, image, 0);
+  DrawGraphAt(truncInt(s->x) + dx, truncInt(s->y) + dy, image, 0);
   SetBlendMode(0, 0);
 }
 inline void drawAddRot(const EnemyShot* s, int weight, double scale, double angle,
                        GraphHandle image) {
   SetBlendMode(2, weight);
-  DrawGraphRotated(truncToInt(s->x), truncToInt(s->y), scale, angle, image, 0, 0);
+  DrawGraphRotated(truncInt(s->x), truncInt(s->y), scale, angle, image, 0, 0);
   SetBlendMode(0, 0);
 }
 
@@ -75,11 +62,6 @@ inline void steerHeading(double* angle, double fromX, double fromY, double tx, d
 inline void steerToward(EnemyShot* s, double tx, double ty, double step) {
   steerHeading(&s->angle, s->x, s->y, tx, ty, step);
 }
-
-// The first free slot from 0 upward, claimed for a new shot (its generation is
-// advanced so shots anchored to the slot's previous occupant let go), or
-// nullptr when the pool is full. For kinds that place segments themselves.
-EnemyShot* claimFreeEnemyShot();
 
 // For laser heads: n standing segments of kind over the stretch from the
 // head back toward (oldX, oldY), moving with the head, facing heading, each
@@ -101,7 +83,7 @@ struct AnchorOwner {
 AnchorOwner anchorOwnerOf(double* ownerX, double* ownerY);
 // spawnAnchoredEnemyShot with an owner read beforehand.
 void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angle,
-                     double speed, int32_t counter, uint8_t kind, int* images);
+                     double speed, int32_t counter, uint8_t kind, const GraphHandle* images);
 
 // Note for every kind routine: once a routine has freed its own record, any
 // shot it makes may land in that very record, so it reads what it still needs

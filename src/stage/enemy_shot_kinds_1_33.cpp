@@ -30,12 +30,12 @@ void aimVector(double fromX, double fromY, double toX, double toY, double speed,
 // keeps to one line (style 1) is only pushed sideways.
 void pushShipAway(double x, double y, double distance) {
   double a = shotAtan2(playerY - y, playerX - x);
-  playerX += truncToInt(distance * std::cos(a));
-  if (shipStyle != 1) playerY += truncToInt(distance * std::sin(a));
+  playerX += truncInt(distance * std::cos(a));
+  if (shipStyle != 1) playerY += truncInt(distance * std::sin(a));
 }
 
-int* cell(int* set, int index) { return set ? set + index : nullptr; }
-GraphHandle image(const int* set, int index) { return set ? set[index] : 0; }
+const GraphHandle* cell(const GraphHandle* set, int index) { return set ? set + index : nullptr; }
+GraphHandle image(const GraphHandle* set, int index) { return set ? set[index] : 0; }
 
 void moveStraight(EnemyShot* s) {
   s->x += s->vx;
@@ -72,8 +72,8 @@ void updateBlastDropper(EnemyShot* s) {
     s->vx = std::cos(s->angle) * 8.0;
     s->vy = std::sin(s->angle) * 8.0;
     double x = s->x, y = s->y;
-    int* images = s->images;
-    spawnAimedEnemyShot(x, y, 0, 0, 0.0, -1, 4, images);
+    const GraphHandle* images = s->images;
+    spawnAimedEnemyShot(x, y, 0, 0, 0.0, -1, kBlast, images);
   }
   --s->counter;
   if (s->counter <= 0) freeShot(s);
@@ -102,15 +102,15 @@ void updateSnakingShot(EnemyShot* s) {
   s->aux1 += degrees(5.0);
   s->counter += currentDifficulty / 2 + 1;
   double swing = std::cos(s->aux1) * s->counter;
-  int32_t hx = truncToInt(s->x + swing * std::cos(s->angle - kShotHalfPi));
-  int32_t hy = truncToInt(s->y + swing * std::sin(s->angle - kShotHalfPi));
+  int32_t hx = truncInt(s->x + swing * std::cos(s->angle - kHalfPi));
+  int32_t hy = truncInt(s->y + swing * std::sin(s->angle - kHalfPi));
   bool alive = hitTestPlayer(hx, hy, 10, 10, 45, 0, 5) == 0;
   if (!alive) freeShot(s);
   // A trail particle may take this very slot once it is free: read first.
   double angle = s->angle, lastX = s->aux2, lastY = s->aux3;
-  int* images = s->images;
-  placeEnemyShot((hx + lastX) / 2.0, (hy + lastY) / 2.0, angle, 10, 9, images);
-  placeEnemyShot(hx, hy, angle, 10, 9, images);
+  const GraphHandle* images = s->images;
+  placeEnemyShot((hx + lastX) / 2.0, (hy + lastY) / 2.0, angle, 10, kShrinkingTrail, images);
+  placeEnemyShot(hx, hy, angle, 10, kShrinkingTrail, images);
   if (alive) {
     s->aux2 = hx;
     s->aux3 = hy;
@@ -151,7 +151,7 @@ void updateAttachedLight(EnemyShot* s) {
   if (s->counter >= 100) freeShot(s);
   int weight = s->counter < 50 ? 5 * s->counter : 5 * (100 - s->counter);
   SetBlendMode(2, weight);
-  DrawGraphRotated(truncToInt(ox + s->x), truncToInt(s->y + oy), 1.0, s->angle,
+  DrawGraphRotated(truncInt(ox + s->x), truncInt(s->y + oy), 1.0, s->angle,
                    image(s->images, 0), 0, 0);
   SetBlendMode(0, 0);
 }
@@ -160,22 +160,22 @@ void updateAttachedLight(EnemyShot* s) {
 void updateSpiralInShot(EnemyShot* s) {
   int32_t r = --s->counter;
   if (r <= 30) freeShot(s);
-  s->angle += (300 - r) * 0.125 * kShotDegree;
+  s->angle += (300 - r) * 0.125 * kDegToRad;
   s->x = bossX + r * std::cos(s->angle);
   s->y = bossY + r * std::sin(s->angle);
   hitShot(s, 20, 20, 20, 0, 5);
   double x = s->x, y = s->y, angle = s->angle;
-  int* images = s->images;
-  placeEnemyShot(x, y, angle, 10, 9, images);
+  const GraphHandle* images = s->images;
+  placeEnemyShot(x, y, angle, 10, kShrinkingTrail, images);
   SetBlendMode(2, 255);
-  DrawGraphAt(truncToInt(x) - 20, truncToInt(y) - 20, image(images, 0), 0);
+  DrawGraphAt(truncInt(x) - 20, truncInt(y) - 20, image(images, 0), 0);
   SetBlendMode(0, 0);
 }
 
 // 12: the bomb: sits on the boss, aims at the ship, flies and explodes, then
 // waits unseen so that the sparks anchored to it never outlive it.
 void updateBomb(EnemyShot* s) {
-  double a = GetRandom(360) * kShotDegree;
+  double a = GetRandom(360) * kDegToRad;
   if (s->aux1 == 1.0) {
     s->vx += 1.0;
     if (s->vx > 100.0) freeShot(s);
@@ -193,20 +193,20 @@ void updateBomb(EnemyShot* s) {
     s->y = bossY;
   } else {
     int e = GetRandom(35);
-    int* smoke = cell(s->extra[1], GetRandom(2));
-    spawnEnemyShot(s->x + e * std::cos(a), s->y + e * std::sin(a), s->angle, 0.0, 0, 13,
+    const GraphHandle* smoke = cell(s->extra[1], GetRandom(2));
+    spawnEnemyShot(s->x + e * std::cos(a), s->y + e * std::sin(a), s->angle, 0.0, 0, kSmokeParticle,
                    smoke);
-    int64_t dx = truncToInt(s->aux2 - s->x), dy = truncToInt(s->aux3 - s->y);
+    int64_t dx = truncInt(s->aux2 - s->x), dy = truncInt(s->aux3 - s->y);
     if (dx * dx + dy * dy < 500) {
       s->vx = s->vy = 0.0;
       s->x = s->aux2;
       s->y = s->aux3;
       s->aux1 = 1.0;
-      spawnEnemyShot(s->x, s->y, 0.0, 0.0, 0, 14, s->images, s->extra[3], s->extra[1],
+      spawnEnemyShot(s->x, s->y, 0.0, 0.0, 0, kBombExplosion, s->images, s->extra[3], s->extra[1],
                      s->extra[4]);
-      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -5, 15, s->extra[5]);
-      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -8, 15, s->extra[5]);
-      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -11, 15, s->extra[5]);
+      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -5, kShockRing, s->extra[5]);
+      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -8, kShockRing, s->extra[5]);
+      spawnEnemyShot(s->x, s->y, 0.0, 0.0, -11, kShockRing, s->extra[5]);
     }
   }
   hitShot(s, 100, 100, 30, 0, 10);
@@ -214,18 +214,18 @@ void updateBomb(EnemyShot* s) {
 
   AnchorOwner self = anchorOwnerOf(&s->x, &s->y);
   int g = GetRandom(20);
-  spawnAnchoredTo(self, g * std::cos(a), g * std::sin(a), 0.0, 0.0, 0, 10,
+  spawnAnchoredTo(self, g * std::cos(a), g * std::sin(a), 0.0, 0.0, 0, kAttachedLight,
                   cell(s->extra[0], GetRandom(2)));
-  spawnAnchoredTo(self, (g + 20) * std::cos(a), (g + 20) * std::sin(a), 0.0, 0.0, 0, 10,
+  spawnAnchoredTo(self, (g + 20) * std::cos(a), (g + 20) * std::sin(a), 0.0, 0.0, 0, kAttachedLight,
                   cell(s->extra[0], GetRandom(2)));
   struct Puff {
     int speedBase, count, set;
   };
   for (Puff p : {Puff{1, 25, 0}, Puff{2, 45, 2}, Puff{1, 40, 2}}) {
-    double angle = GetRandom(360) * kShotDegree;
+    double angle = GetRandom(360) * kDegToRad;
     int speed = GetRandom(1) + p.speedBase;
-    int* images = cell(s->extra[p.set], GetRandom(2));
-    spawnEnemyShot(s->x, s->y, angle, speed, p.count, 5, images);
+    const GraphHandle* images = cell(s->extra[p.set], GetRandom(2));
+    spawnEnemyShot(s->x, s->y, angle, speed, p.count, kDriftParticle, images);
   }
 }
 
@@ -248,25 +248,25 @@ void updateBombExplosion(EnemyShot* s) {
   drawAddRot(s, 2 * (120 - age), 0.07 * age, 0.0, image(s->images, 0));
   if (age > 80) return;
   double x = s->x, y = s->y;
-  int* sparks = s->extra[0];
-  int* smoke = s->extra[1];
-  int* glow = s->extra[2];
+  const GraphHandle* sparks = s->extra[0];
+  const GraphHandle* smoke = s->extra[1];
+  const GraphHandle* glow = s->extra[2];
   for (int i = 0; i < 2; ++i) {
     int e = GetRandom(45) + 20;
-    double a = GetRandom(360) * kShotDegree;
+    double a = GetRandom(360) * kDegToRad;
     int speed = GetRandom(5) + 12;
-    int* images = cell(smoke, GetRandom(2));
-    spawnEnemyShot(x + e * std::cos(a), y + e * std::sin(a), a, speed, 0, 13, images);
+    const GraphHandle* images = cell(smoke, GetRandom(2));
+    spawnEnemyShot(x + e * std::cos(a), y + e * std::sin(a), a, speed, 0, kSmokeParticle, images);
   }
   {
-    double a = GetRandom(360) * kShotDegree;
+    double a = GetRandom(360) * kDegToRad;
     int speed = GetRandom(3) + 6;
-    spawnEnemyShot(x, y, a, speed, 0, 13, cell(glow, GetRandom(2)));
+    spawnEnemyShot(x, y, a, speed, 0, kSmokeParticle, cell(glow, GetRandom(2)));
   }
   for (int i = 0; i < 3; ++i) {
-    double a = GetRandom(360) * kShotDegree;
+    double a = GetRandom(360) * kDegToRad;
     int speed = i < 2 ? GetRandom(1) + 5 : 5;
-    spawnEnemyShot(x - 17, y - 17, a, speed, 35, 5, sparks);
+    spawnEnemyShot(x - 17, y - 17, a, speed, 35, kDriftParticle, sparks);
   }
 }
 
@@ -289,9 +289,9 @@ void updateVortex(EnemyShot* s) {
     double dx = s->x - playerX, dy = s->y - playerY;
     double distance = std::sqrt(dx * dx + dy * dy);
     if (distance == 0.0) distance = 1.0;
-    playerX += truncToInt((currentDifficulty / 4 + 7) * (s->x - playerX) / distance);
+    playerX += truncInt((currentDifficulty / 4 + 7) * (s->x - playerX) / distance);
     if (shipStyle != 1)
-      playerY += truncToInt((currentDifficulty / 4 + 6) * (s->y - playerY) / distance);
+      playerY += truncInt((currentDifficulty / 4 + 6) * (s->y - playerY) / distance);
   }
   hitShot(s, 100, 100, 25, 0, 5);
   drawAddRot(s, 255, scale, 0.0, image(s->extra[0], 0));
@@ -300,25 +300,25 @@ void updateVortex(EnemyShot* s) {
   // The vortex may have freed itself this frame: its first child can take this
   // slot, so everything is read before the first spawn.
   AnchorOwner self = anchorOwnerOf(&s->x, &s->y);
-  int* near = s->images;
-  int* far = s->extra[1];
-  int* glow = s->extra[2];
+  const GraphHandle* near = s->images;
+  const GraphHandle* far = s->extra[1];
+  const GraphHandle* glow = s->extra[2];
   int g = GetRandom(15);
-  double a = GetRandom(360) * kShotDegree;
-  spawnAnchoredTo(self, g * std::cos(a), g * std::sin(a), 0.0, 0.0, 0, 10, near);
-  spawnAnchoredTo(self, (g + 40) * std::cos(a), (g + 40) * std::sin(a), a + kShotPi, 1.0, 0,
-                  17, near);
-  spawnAnchoredTo(self, 80 * std::cos(a), 80 * std::sin(a), a + kShotPi, 4.0, 0, 17,
+  double a = GetRandom(360) * kDegToRad;
+  spawnAnchoredTo(self, g * std::cos(a), g * std::sin(a), 0.0, 0.0, 0, kAttachedLight, near);
+  spawnAnchoredTo(self, (g + 40) * std::cos(a), (g + 40) * std::sin(a), a + kPi, 1.0, 0,
+                  kVortexSpark, near);
+  spawnAnchoredTo(self, 80 * std::cos(a), 80 * std::sin(a), a + kPi, 4.0, 0, kVortexSpark,
                   cell(far, GetRandom(2)));
   for (double radius : {120.0, 180.0}) {
-    double b = GetRandom(360) * kShotDegree;
+    double b = GetRandom(360) * kDegToRad;
     double speed = radius == 120.0 ? 6.0 : 9.0;
-    spawnAnchoredTo(self, radius * std::cos(b), radius * std::sin(b), b + kShotPi, speed, 0,
-                    17, cell(far, GetRandom(2)));
+    spawnAnchoredTo(self, radius * std::cos(b), radius * std::sin(b), b + kPi, speed, 0,
+                    kVortexSpark, cell(far, GetRandom(2)));
   }
   if (age % 10 == 0) {
-    double angle = GetRandom(360) * kShotDegree;
-    spawnAnchoredTo(self, 0.0, 0.0, angle, 0.0, 20, 18, cell(glow, GetRandom(2)));
+    double angle = GetRandom(360) * kDegToRad;
+    spawnAnchoredTo(self, 0.0, 0.0, angle, 0.0, 20, kVortexGlow, cell(glow, GetRandom(2)));
   }
 }
 
@@ -331,7 +331,7 @@ void updateVortexSpark(EnemyShot* s) {
   if (s->counter >= 20) freeShot(s);
   int weight = s->counter < 10 ? 25 * s->counter : 25 * (20 - s->counter);
   SetBlendMode(2, weight);
-  DrawGraphRotated(truncToInt(ox + s->x), truncToInt(oy + s->y), 1.0, s->angle,
+  DrawGraphRotated(truncInt(ox + s->x), truncInt(oy + s->y), 1.0, s->angle,
                    image(s->images, 0), 0, 0);
   SetBlendMode(0, 0);
 }
@@ -343,7 +343,7 @@ void updateVortexGlow(EnemyShot* s) {
   --s->counter;
   if (s->counter <= 0) freeShot(s);
   SetBlendMode(2, 20 * (20 - s->counter));
-  DrawGraphRotated(truncToInt(ox), truncToInt(oy), 0.2 * s->counter, s->angle,
+  DrawGraphRotated(truncInt(ox), truncInt(oy), 0.2 * s->counter, s->angle,
                    image(s->images, 0), 0, 0);
   SetBlendMode(0, 0);
 }
@@ -354,7 +354,7 @@ void updateBladeCarrier(EnemyShot* s) {
   if (s->counter == 0) {
     AnchorOwner self = anchorOwnerOf(&s->x, &s->y);
     for (double deg : {0.0, 120.0, 240.0})
-      spawnAnchoredTo(self, 0.0, 0.0, degrees(deg), 0.0, 0, 20, s->images);
+      spawnAnchoredTo(self, 0.0, 0.0, degrees(deg), 0.0, 0, kOrbitingBlade, s->images);
   }
   ++s->counter;
   if (outsideBounds(s, -170.0, 760.0, -170.0, 600.0)) freeShot(s);
@@ -372,7 +372,7 @@ void updateOrbitingBlade(EnemyShot* s) {
   if (outsideCommonBounds(s)) return freeShot(s);
   if (hitShot(s, 20, 20, 55, 0, 4)) freeShot(s);
   SetBlendMode(1, 200);
-  DrawGraphRotated(truncToInt(s->x), truncToInt(s->y), 1.0, s->angle + degrees(35.0),
+  DrawGraphRotated(truncInt(s->x), truncInt(s->y), 1.0, s->angle + degrees(35.0),
                    image(s->images, 0), 0, 0);
   SetBlendMode(0, 0);
 }
@@ -385,7 +385,7 @@ void updateHomingLaserHead(EnemyShot* s) {
   --s->counter;
   s->vx += 100.0 * std::cos(s->angle);
   s->vy += 100.0 * std::sin(s->angle);
-  int32_t oldX = truncToInt(s->x), oldY = truncToInt(s->y);
+  int32_t oldX = truncInt(s->x), oldY = truncInt(s->y);
   s->x = (100.0 * s->x + s->vx) * 0.01;
   s->y = (100.0 * s->y + s->vy) * 0.01;
   if (outsideBounds(s, -40.0, 680.0, -40.0, 520.0)) return freeShot(s);
@@ -393,13 +393,13 @@ void updateHomingLaserHead(EnemyShot* s) {
   if (speed2 <= 160000.0) return;
   double heading = shotAtan2(s->vy, s->vx);
   int32_t n = speed2 > 5000000.0 ? 3 : 2;
-  layLaserSegments(s, oldX, oldY, n, 22, 40, heading);
+  layLaserSegments(s, oldX, oldY, n, kHomingLaserSegment, 40, heading);
 }
 
 // 22: a standing laser segment that pushes the ship away on contact.
 void updateHomingLaserSegment(EnemyShot* s) {
-  if (hitShot(s, 5, 5, truncToInt(playerMaxHp * 0.01), 0,
-              truncToInt(playerMaxEnergy * 0.01)))
+  if (hitShot(s, 5, 5, truncInt(playerMaxHp * 0.01), 0,
+              truncInt(playerMaxEnergy * 0.01)))
     pushShipAway(s->x, s->y, 7.0);
   int32_t c = s->counter;
   if (c <= 0) return freeShot(s);
@@ -414,9 +414,9 @@ void updateChargingOrb(EnemyShot* s) {
   int32_t c = s->counter;
   double scale = c > 60 ? (100 - c) * 0.025 : c >= 50 ? 1.0 : 0.02 * c;
   if (c == 50)
-    spawnEnemyShot(s->x, s->y, shotAtan2(playerY - s->y, playerX - s->x), 300.0, 50, 21,
-                   s->extra[0]);
-  DrawGraphRotated(truncToInt(s->x), truncToInt(s->y), scale, 0.0, image(s->images, 0), 0,
+    spawnEnemyShot(s->x, s->y, shotAtan2(playerY - s->y, playerX - s->x), 300.0, 50,
+                   kHomingLaserHead, s->extra[0]);
+  DrawGraphRotated(truncInt(s->x), truncInt(s->y), scale, 0.0, image(s->images, 0), 0,
                    0);
 }
 
@@ -468,8 +468,9 @@ void updateConvergingShot(EnemyShot* s) {
     weight = 9 * age;
   } else if (age < 60) {
     moveStraight(s);
-    placeEnemyShot(s->x - s->vx / 2.0, s->y - s->vy / 2.0, s->angle, 15, 58, s->extra[0]);
-    placeEnemyShot(s->x, s->y, s->angle, 15, 58, s->extra[0]);
+    placeEnemyShot(s->x - s->vx / 2.0, s->y - s->vy / 2.0, s->angle, 15, kConvergeTrail,
+                   s->extra[0]);
+    placeEnemyShot(s->x, s->y, s->angle, 15, kConvergeTrail, s->extra[0]);
     if (hitShot(s, 15, 15, 37, 0, 7)) pushShipAway(s->x, s->y, 10.0);
     weight = 255;
   } else {
@@ -488,7 +489,7 @@ void updateBouncing(EnemyShot* s, bool aimAtEdges) {
   moveStraight(s);
   ++s->counter;
   if (s->counter == 1 && (s->x < 0.0 || s->x > 620.0 || s->y < 0.0)) freeShot(s);
-  if (hitTestPlayerShots(truncToInt(s->x), truncToInt(s->y), 15, 15, 1) != 0) freeShot(s);
+  if (hitTestPlayerShots(truncInt(s->x), truncInt(s->y), 15, 15, 1) != 0) freeShot(s);
   if (s->counter < 30 * currentDifficulty + 100) {
     if (aimAtEdges) {
       if (s->x < 0.0 || s->x > 621.0 || s->y < 0.0 || s->y > 461.0)
@@ -501,7 +502,7 @@ void updateBouncing(EnemyShot* s, bool aimAtEdges) {
     freeShot(s);
   }
   if (hitShot(s, 15, 15, 25, 0, 2)) freeShot(s);
-  DrawGraphAt(truncToInt(s->x) - 9, truncToInt(s->y) - 9, image(s->images, 0), 0);
+  DrawGraphAt(truncInt(s->x) - 9, truncInt(s->y) - 9, image(s->images, 0), 0);
 }
 
 }  // namespace
@@ -516,7 +517,7 @@ void updateBouncingAimedShot(EnemyShot* s) { updateBouncing(s, true); }
 void updateStrikeShot(EnemyShot* s) {
   moveStraight(s);
   if (outsideCommonBounds(s)) return freeShot(s);
-  if (s->counter % 2 == 0) placeEnemyShot(s->x, s->y, s->angle, 10, 31, s->images);
+  if (s->counter % 2 == 0) placeEnemyShot(s->x, s->y, s->angle, 10, kStrikeTrail, s->images);
   if (hitShot(s, 8, 8, 33, 0, 4)) freeShot(s);
   --s->counter;
   if (s->counter == 0) {
@@ -539,7 +540,7 @@ void updateRainShot(EnemyShot* s) {
   s->y += s->vy;
   if (s->x < -20.0 || s->x > 640.0 || s->y > 500.0) return freeShot(s);
   if (hitShot(s, 15, 35, 38, 0, 5)) freeShot(s);
-  DrawGraphAt(truncToInt(s->x) - 10, truncToInt(s->y) - 22, image(s->images, 0), 0);
+  DrawGraphAt(truncInt(s->x) - 10, truncInt(s->y) - 22, image(s->images, 0), 0);
 }
 
 // 33: a needle drawn with its transparent colour.
@@ -547,6 +548,6 @@ void updateNeedleShot(EnemyShot* s) {
   moveStraight(s);
   if (outsideCommonBounds(s)) return freeShot(s);
   if (hitShot(s, 5, 5, 30, 0, 2)) freeShot(s);
-  DrawGraphRotated(truncToInt(s->x), truncToInt(s->y), 1.0, s->angle, image(s->images, 0), 1,
+  DrawGraphRotated(truncInt(s->x), truncInt(s->y), 1.0, s->angle, image(s->images, 0), 1,
                    0);
 }

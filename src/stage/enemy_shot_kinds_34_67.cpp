@@ -12,18 +12,18 @@
 namespace {
 
 // Cell k of an image set; a missing set draws nothing.
-GraphHandle cellOf(const int* set, int k) { return set ? set[k] : -1; }
+GraphHandle cellOf(const GraphHandle* set, int k) { return set ? set[k] : -1; }
 
 // Cell k of an image set of n cells, k held inside the set so that a shot
 // made with an unusual counter never reads past its cells.
-GraphHandle clampedCell(const int* set, int k, int n) {
+GraphHandle clampedCell(const GraphHandle* set, int k, int n) {
   if (k < 0) k = 0;
   if (k > n - 1) k = n - 1;
   return cellOf(set, k);
 }
 
 // Cell k of a set as a set of its own (children take one cell as their image).
-int* cellSet(int* set, int k) { return set ? set + k : nullptr; }
+const GraphHandle* cellSet(const GraphHandle* set, int k) { return set ? set + k : nullptr; }
 
 void moveStraight(EnemyShot* s) {
   s->x += s->vx;
@@ -31,7 +31,7 @@ void moveStraight(EnemyShot* s) {
 }
 
 void drawPlainAt(const EnemyShot* s, int dx, int dy, GraphHandle image) {
-  DrawGraphAt(truncToInt(s->x) + dx, truncToInt(s->y) + dy, image, 0);
+  DrawGraphAt(truncInt(s->x) + dx, truncInt(s->y) + dy, image, 0);
 }
 
 // A difficulty-scaled duration, computed wide so an absurd difficulty cannot
@@ -52,8 +52,8 @@ void updateThunderBeam(EnemyShot* s) {
   double originX = bossX;
   double originY = ornamentY + 75.0;
   double a = shotAtan2(s->y - originY, s->x - originX);
-  int32_t endX = truncToInt(bossX + 400.0 * std::cos(a));
-  int32_t endY = truncToInt(ornamentY + 400.0 * std::sin(a)) + 75;
+  int32_t endX = truncInt(bossX + 400.0 * std::cos(a));
+  int32_t endY = truncInt(ornamentY + 400.0 * std::sin(a)) + 75;
   if (age % 5 == 0) {
     double t = std::tan(a);
     double off = playerY - (t * playerX + endY - t * endX);
@@ -63,7 +63,7 @@ void updateThunderBeam(EnemyShot* s) {
     int g2 = GetRandom(30);
     int cell = GetRandom(2);
     placeEnemyShot(endX + r * std::cos(a) + g2 - 15, endY + r * std::sin(a) + g1 - 15, 0.0,
-                   0, 35, cellSet(s->extra[0], cell));
+                   0, kThunderSpark, cellSet(s->extra[0], cell));
   }
   int weight = age < 3 ? 85 * age : 85 * (6 - age);
   SetBlendMode(2, weight);
@@ -87,7 +87,7 @@ void updateIcePillar(EnemyShot* s) {
     if (age % 2 == 0) {
       double x = s->x + GetRandom(40) - 20;
       double angle = degrees(GetRandom(180) + 180);
-      spawnEnemyShot(x, 500.0, angle, 1.4, 40, 38, s->extra[1]);
+      spawnEnemyShot(x, 500.0, angle, 1.4, 40, kIceCloud, s->extra[1]);
     }
     return;
   }
@@ -98,11 +98,11 @@ void updateIcePillar(EnemyShot* s) {
     for (double speed : cloudSpeeds) {
       double x = s->x + GetRandom(40) - 20;
       double angle = degrees(GetRandom(180) + 180);
-      spawnEnemyShot(x, s->y - 100.0, angle, speed, 40, 38, s->extra[1]);
+      spawnEnemyShot(x, s->y - 100.0, angle, speed, 40, kIceCloud, s->extra[1]);
     }
     double x = s->x + GetRandom(40) - 20;
     double angle = degrees(GetRandom(180) + 180);
-    spawnEnemyShot(x, s->y - 100.0, angle, 1.0, 40, 37, s->extra[0]);
+    spawnEnemyShot(x, s->y - 100.0, angle, 1.0, 40, kIceParticle, s->extra[0]);
   }
   int weight = age <= 40 ? 255 : 6 * (80 - age);
   if (age <= 40 || weight > 150) hitShot(s, 70, 230, 30, 0, 4);
@@ -144,9 +144,10 @@ void updateIceEdgeChain(EnemyShot* s) {
   }
   hitShot(s, 40, 40, 20, 0, 3);
   if (age == 2) {
-    spawnEnemyShotRaw(s->x + s->vx, s->y + s->vy, s->vx, s->vy, s->angle, 0, 39, s->images);
+    spawnEnemyShotRaw(s->x + s->vx, s->y + s->vy, s->vx, s->vy, s->angle, 0, kIceEdgeChain,
+                      s->images);
   }
-  drawAddRot(s, 255, 1.0, s->angle - kShotHalfPi, clampedCell(s->images, age, 16));
+  drawAddRot(s, 255, 1.0, s->angle - kHalfPi, clampedCell(s->images, age, 16));
 }
 
 // 40: a mine that blinks ever faster and bursts into ice rocks.
@@ -154,12 +155,12 @@ void updateMine(EnemyShot* s) {
   int32_t count = --s->counter;
   if (count < 0) {
     int64_t fragments = 4 * static_cast<int64_t>(currentDifficulty);
-    if (fragments > 800) fragments = 800;  // more could never find a slot
+    if (fragments > kEnemyShotCount) fragments = kEnemyShotCount;  // more could never find a slot
     for (int64_t i = 0; i < fragments; ++i) {
       double angle = degrees(GetRandom(360));
       double speed = GetRandom(3) + 2;
       int cell = GetRandom(3);
-      spawnEnemyShot(s->x, s->y, angle, speed, 0, 41, cellSet(s->extra[0], cell));
+      spawnEnemyShot(s->x, s->y, angle, speed, 0, kIceRockShot, cellSet(s->extra[0], cell));
     }
     s->kind = 0;
   }
@@ -229,7 +230,7 @@ void updateCirclingIceShot(EnemyShot* s) {
     step = 2.0;
     if (s->counter > 20) s->counter = 20;
   }
-  double a = shotAtan2(s->y - bossY, s->x - bossX) + kShotHalfPi;
+  double a = shotAtan2(s->y - bossY, s->x - bossX) + kHalfPi;
   s->x += s->vx + step * std::cos(a);
   s->y += s->vy + step * std::sin(a);
   if (hitShot(s, 7, 7, 2, 2, 0)) s->kind = 0;
@@ -256,7 +257,7 @@ void updateBossAura(EnemyShot* s) {
     scale = 1.0;
   }
   SetBlendMode(2, weight);
-  DrawGraphRotated(truncToInt(bossX), truncToInt(bossY), scale, 0.0, cellOf(s->images, 0), 0,
+  DrawGraphRotated(truncInt(bossX), truncInt(bossY), scale, 0.0, cellOf(s->images, 0), 0,
                    0);
   SetBlendMode(0, 0);
 }
@@ -270,7 +271,7 @@ void updateBeamSparkle(EnemyShot* s) {
     return;
   }
   SetBlendMode(2, 100);
-  DrawGraphRotated(truncToInt(bossX + s->x), truncToInt(s->y), 1.0, shotAtan2(s->vy, s->vx),
+  DrawGraphRotated(truncInt(bossX + s->x), truncInt(s->y), 1.0, shotAtan2(s->vy, s->vx),
                    cellOf(s->images, 0), 0, 0);
   SetBlendMode(0, 0);
 }
@@ -279,8 +280,8 @@ void updateBeamSparkle(EnemyShot* s) {
 // Frozen while the boss is down.
 void updateDownwardBeam(EnemyShot* s) {
   if (bossHp <= 0.0) return;
-  int32_t bx = truncToInt(bossX);
-  int32_t by = truncToInt(bossY);
+  int32_t bx = truncInt(bossX);
+  int32_t by = truncInt(bossY);
   int32_t age = ++s->counter;
   if (age < 80) return;
   int64_t hundredD = difficultySpan(100, 0);
@@ -327,7 +328,7 @@ void updateChargeDashShot(EnemyShot* s) {
   }
   if (hitShot(s, 25, 25, 34, 0, 4)) s->kind = 0;
   if (age % 10 == 0) {
-    spawnEnemyShot(s->x, s->y, degrees(GetRandom(359)), 0.5, 40, 37, s->extra[0]);
+    spawnEnemyShot(s->x, s->y, degrees(GetRandom(359)), 0.5, 40, kIceParticle, s->extra[0]);
   }
 }
 
@@ -354,7 +355,7 @@ void updateFallingChaserShot(EnemyShot* s) { updateFallingLeaner(s, playerX, 18)
 // 50: an unseen dropper leaving a wave blast at every point it passes.
 void updateWaveDropper(EnemyShot* s) {
   moveStraight(s);
-  placeEnemyShot(s->x, s->y, 0.0, 0, 51, s->images);
+  placeEnemyShot(s->x, s->y, 0.0, 0, kWaveBlast, s->images);
   if (outsideCommonBounds(s)) s->kind = 0;
 }
 
@@ -379,8 +380,10 @@ void updateSplittingShot(EnemyShot* s) {
     // Once freed by its bounds or a hit, its first half may take this very
     // slot: read everything first and leave a reused slot alone.
     const EnemyShot self = *s;
-    spawnEnemyShot(self.x, self.y, self.angle + degrees(3), 5.0, 0, 53, self.images);
-    spawnEnemyShot(self.x, self.y, self.angle - degrees(3), 5.0, 0, 53, self.images);
+    spawnEnemyShot(self.x, self.y, self.angle + degrees(3), 5.0, 0, kSplittingShot,
+                   self.images);
+    spawnEnemyShot(self.x, self.y, self.angle - degrees(3), 5.0, 0, kSplittingShot,
+                   self.images);
     if (s->generation == self.generation) s->kind = 0;
     drawAddRot(&self, 255, 1.0, self.angle, cellOf(self.images, 0));
     return;
@@ -398,8 +401,8 @@ void updateFastLaserHead(EnemyShot* s) {
   --s->counter;
   s->vx += 80.0 * std::cos(s->angle);
   s->vy += 80.0 * std::sin(s->angle);
-  int32_t oldX = truncToInt(s->x);
-  int32_t oldY = truncToInt(s->y);
+  int32_t oldX = truncInt(s->x);
+  int32_t oldY = truncInt(s->y);
   s->x = (100.0 * s->x + s->vx) * 0.01;
   s->y = (100.0 * s->y + s->vy) * 0.01;
   if (outsideBounds(s, -40.0, 680.0, -40.0, 520.0)) {
@@ -411,7 +414,7 @@ void updateFastLaserHead(EnemyShot* s) {
     return;
   }
   double heading = shotAtan2(s->vy, s->vx);
-  layLaserSegments(s, oldX, oldY, 2, 55, 7, heading);
+  layLaserSegments(s, oldX, oldY, 2, kFastLaserSegment, 7, heading);
 }
 
 // 55: a laser segment seen for six frames, fading.
@@ -469,7 +472,7 @@ void updateBouncingTrailShot(EnemyShot* s) {
   }
   moveStraight(s);
   if (outsideBounds(s, -50.0, 680.0, -50.0, 520.0)) s->kind = 0;
-  placeEnemyShot(s->x, s->y, s->angle, 50, 60, s->images);
+  placeEnemyShot(s->x, s->y, s->angle, 50, kBounceTrail, s->images);
   drawAddRot(s, 200, 1.0, s->angle, cellOf(s->images, 0));
 }
 
@@ -487,7 +490,7 @@ void updateZigzagShot(EnemyShot* s) {
   int32_t age = ++s->counter;
   if (s->aux1 == 0.0) s->aux1 = 5.0;  // its first frame
   if (age > s->aux1) {
-    s->angle += kShotHalfPi;
+    s->angle += kHalfPi;
     s->vx = 6.0 * std::cos(s->angle);
     s->vy = 6.0 * std::sin(s->angle);
     s->aux1 = 1.5 * age;
@@ -537,7 +540,7 @@ void updateSeedDropper(EnemyShot* s) {
   s->vx = 15.0 * std::cos(s->angle);
   s->vy = 15.0 * std::sin(s->angle);
   if (age > 300) s->kind = 0;
-  placeEnemyShot(s->x, s->y, s->angle, 25, 65, s->images);
+  placeEnemyShot(s->x, s->y, s->angle, 25, kSeed, s->images);
 }
 
 // 65: a seed that hurts while it fades over 25 frames.

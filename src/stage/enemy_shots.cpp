@@ -10,7 +10,7 @@
 
 void doNothing(EnemyShot*) {}
 
-void (*const enemyShotHandlers[68])(EnemyShot*) = {
+void (*const enemyShotHandlers[kLastEnemyShotKind + 1])(EnemyShot*) = {
     doNothing,
     updateNormalShot,          updateFireballShot,       updateBlastDropper,
     updateBlast,               updateDriftParticle,      updateSnakingShot,
@@ -38,13 +38,13 @@ void (*const enemyShotHandlers[68])(EnemyShot*) = {
 };
 
 void updateEnemyShots() {
-  for (int i = 0; i < 800; ++i) enemyShotHandlers[enemyShots[i].kind](&enemyShots[i]);
+  for (int i = 0; i < kEnemyShotCount; ++i) enemyShotHandlers[enemyShots[i].kind](&enemyShots[i]);
 }
 
 namespace {
 
-constexpr int kPoolSize = 800;
-
+// Takes a free slot for a new shot: its generation advances, so shots
+// anchored to its previous occupant let go.
 EnemyShot* claim(EnemyShot* slot) {
   slot->vacatedX = slot->x;
   slot->vacatedY = slot->y;
@@ -52,9 +52,18 @@ EnemyShot* claim(EnemyShot* slot) {
   return slot;
 }
 
-EnemyShot* claimFromTop() {
-  for (int i = kPoolSize - 1; i >= 0; --i)
-    if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
+// A slot for a spawner's shot of a kind: the first free one from slot 0 up
+// (from the last slot down with fromTop), or nullptr when the pool is full or
+// the kind has no routine in enemyShotHandlers.
+EnemyShot* claimFor(uint8_t kind, bool fromTop = false) {
+  if (kind < 1 || kind > kLastEnemyShotKind) return nullptr;
+  if (fromTop) {
+    for (int i = kEnemyShotCount - 1; i >= 0; --i)
+      if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
+  } else {
+    for (int i = 0; i < kEnemyShotCount; ++i)
+      if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
+  }
   return nullptr;
 }
 
@@ -78,7 +87,7 @@ void clearWork(EnemyShot* s) { s->aux1 = s->aux2 = s->aux3 = 0.0; }
 
 // The last step of every spawn: clears the work values and sets what the shot
 // is and how it is drawn.
-void startShot(EnemyShot* s, uint8_t kind, int32_t counter, int* images) {
+void startShot(EnemyShot* s, uint8_t kind, int32_t counter, const GraphHandle* images) {
   clearWork(s);
   s->kind = kind;
   s->counter = counter;
@@ -87,17 +96,11 @@ void startShot(EnemyShot* s, uint8_t kind, int32_t counter, int* images) {
 
 }  // namespace
 
-EnemyShot* claimFreeEnemyShot() {
-  for (int i = 0; i < kPoolSize; ++i)
-    if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);
-  return nullptr;
-}
-
 void layLaserSegments(const EnemyShot* head, int32_t oldX, int32_t oldY, int32_t n, uint8_t kind,
                       int32_t counter, double heading) {
-  const int32_t stepX = (oldX - truncToInt(head->x)) / n, stepY = (oldY - truncToInt(head->y)) / n;
+  const int32_t stepX = (oldX - truncInt(head->x)) / n, stepY = (oldY - truncInt(head->y)) / n;
   for (int32_t i = 0; i < n; ++i) {
-    EnemyShot* seg = claimFreeEnemyShot();
+    EnemyShot* seg = claimFor(kind);
     if (!seg) continue;
     seg->kind = kind;
     seg->x = head->x + i * stepX;
@@ -118,8 +121,8 @@ AnchorOwner anchorOwnerOf(double* ownerX, double* ownerY) {
 }
 
 void spawnAnchoredTo(const AnchorOwner& owner, double dx, double dy, double angle,
-                     double speed, int32_t counter, uint8_t kind, int* images) {
-  EnemyShot* s = claimFreeEnemyShot();
+                     double speed, int32_t counter, uint8_t kind, const GraphHandle* images) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   writeMotion(s, dx, dy, angle, speed);
   s->anchorX = owner.x;
@@ -160,8 +163,8 @@ void readAnchor(EnemyShot* s, double* ownerX, double* ownerY) {
 }
 
 void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, double speed,
-                         int32_t counter, uint8_t kind, int* images) {
-  EnemyShot* s = claimFreeEnemyShot();
+                         int32_t counter, uint8_t kind, const GraphHandle* images) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   double dx = targetX - x, dy = targetY - y;
   double distance = std::sqrt(dx * dx + dy * dy);
@@ -174,10 +177,11 @@ void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, d
   startShot(s, kind, counter, images);
 }
 
-void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter,
-                    uint8_t kind, int* images, int* extra0, int* extra1, int* extra2,
-                    int* extra3, int* extra4, int* extra5) {
-  EnemyShot* s = claimFreeEnemyShot();
+void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter, uint8_t kind,
+                    const GraphHandle* images, const GraphHandle* extra0, const GraphHandle* extra1,
+                    const GraphHandle* extra2, const GraphHandle* extra3, const GraphHandle* extra4,
+                    const GraphHandle* extra5) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   writeMotion(s, x, y, angle, speed);
   startShot(s, kind, counter, images);
@@ -190,8 +194,8 @@ void spawnEnemyShot(double x, double y, double angle, double speed, int32_t coun
 }
 
 void spawnEnemyShotAtEnd(double x, double y, double angle, double speed, int32_t counter,
-                         uint8_t kind, int* images, int* extra0) {
-  EnemyShot* s = claimFromTop();
+                         uint8_t kind, const GraphHandle* images, const GraphHandle* extra0) {
+  EnemyShot* s = claimFor(kind, true);
   if (!s) return;
   writeMotion(s, x, y, angle, speed);
   startShot(s, kind, counter, images);
@@ -200,7 +204,7 @@ void spawnEnemyShotAtEnd(double x, double y, double angle, double speed, int32_t
 
 void spawnAnchoredEnemyShot(double dx, double dy, double* ownerX, double* ownerY,
                             double angle, double speed, int32_t counter, uint8_t kind,
-                            int* images) {
+                            const GraphHandle* images) {
   // The owner is read before any slot is written: the new shot may take the
   // owner's own slot when the owner has just freed itself.
   spawnAnchoredTo(anchorOwnerOf(ownerX, ownerY), dx, dy, angle, speed, counter, kind,
@@ -208,21 +212,22 @@ void spawnAnchoredEnemyShot(double dx, double dy, double* ownerX, double* ownerY
 }
 
 void spawnSnakingEnemyShot(double x, double y, double angle, double speed, int32_t counter,
-                           uint8_t kind, int* images) {
-  EnemyShot* s = claimFreeEnemyShot();
+                           uint8_t kind, const GraphHandle* images) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   writeMotion(s, x, y, angle, speed);
   s->kind = kind;
   s->counter = counter;
   s->images = images;
-  s->aux1 = GetRandom(360) * kShotDegree;
+  s->aux1 = GetRandom(360) * kDegToRad;
   s->aux2 = x;
   s->aux3 = y;
 }
 
 void placeEnemyShot(double x, double y, double angle, int32_t counter, uint8_t kind,
-                    int* images, int* extra0, int* extra1) {
-  EnemyShot* s = claimFreeEnemyShot();
+                    const GraphHandle* images, const GraphHandle* extra0,
+                    const GraphHandle* extra1) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   s->x = x;
   s->y = y;
@@ -234,8 +239,8 @@ void placeEnemyShot(double x, double y, double angle, int32_t counter, uint8_t k
 }
 
 void spawnEnemyShotRaw(double x, double y, double vx, double vy, double angle,
-                       int32_t counter, uint8_t kind, int* images) {
-  EnemyShot* s = claimFreeEnemyShot();
+                       int32_t counter, uint8_t kind, const GraphHandle* images) {
+  EnemyShot* s = claimFor(kind);
   if (!s) return;
   s->x = x;
   s->y = y;

@@ -1,17 +1,91 @@
-// Pool of 800 enemy shots dispatched by kind through enemyShotHandlers.
+// Pool of enemy shots dispatched by kind through enemyShotHandlers.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/platform.h"
+
+// The kinds, named after the routines that run them (enemyShotHandlers[kind]).
+enum EnemyShotKind : uint8_t {
+  kNormalShot = 1,
+  kFireballShot,
+  kBlastDropper,
+  kBlast,
+  kDriftParticle,
+  kSnakingShot,
+  kDelayedShot,
+  kSpinningShot,
+  kShrinkingTrail,
+  kAttachedLight,  // 10
+  kSpiralInShot,
+  kBomb,
+  kSmokeParticle,
+  kBombExplosion,
+  kShockRing,
+  kVortex,
+  kVortexSpark,
+  kVortexGlow,
+  kBladeCarrier,
+  kOrbitingBlade,  // 20
+  kHomingLaserHead,
+  kHomingLaserSegment,
+  kChargingOrb,
+  kVerticalPrisonBar,
+  kHorizontalPrisonBar,
+  kReaimingShot,
+  kConvergingShot,
+  kBouncingShot,
+  kBouncingAimedShot,
+  kStrikeShot,  // 30
+  kStrikeTrail,
+  kRainShot,
+  kNeedleShot,
+  kThunderBeam,
+  kThunderSpark,
+  kIcePillar,
+  kIceParticle,
+  kIceCloud,
+  kIceEdgeChain,
+  kMine,  // 40
+  kIceRockShot,
+  kBossOrbitParticle,
+  kRisingIceEdge,
+  kCirclingIceShot,
+  kBossAura,
+  kBeamSparkle,
+  kDownwardBeam,
+  kChargeDashShot,
+  kFallingChaserShot,
+  kWaveDropper,  // 50
+  kWaveBlast,
+  kFallingCentreShot,
+  kSplittingShot,
+  kFastLaserHead,
+  kFastLaserSegment,
+  kCurvingShot,
+  kExpandingRingShot,
+  kConvergeTrail,
+  kBouncingTrailShot,
+  kBounceTrail,  // 60
+  kZigzagShot,
+  kBrakingShot,
+  kFallingLance,
+  kSeedDropper,
+  kSeed,
+  kWingParticle,
+  kReturningShot,  // 67
+  kLastEnemyShotKind = kReturningShot,
+};
 
 struct EnemyShot {
   double x, y, vx, vy, angle;
   double* anchorX;
   double* anchorY;
   double aux1, aux2, aux3;
-  uint8_t kind;  // 0 free, 1..67
+  uint8_t kind;  // 0 free, 1..kLastEnemyShotKind
   int32_t counter;
-  int* images;
-  int* extra[6];
+  const GraphHandle* images;
+  const GraphHandle* extra[6];
   // Bookkeeping beyond the shot's own fields: a slot's generation advances
   // each time a shot is written into it; a shot anchored to another shot
   // remembers the owner's generation and last position, so a freed or reused
@@ -25,28 +99,34 @@ struct EnemyShot {
   double vacatedX, vacatedY;
 };
 
-inline EnemyShot enemyShots[800] = {};
-extern void (*const enemyShotHandlers[68])(EnemyShot*);
+constexpr int kEnemyShotCount = 800;
+inline EnemyShot enemyShots[kEnemyShotCount] = {};
+extern void (*const enemyShotHandlers[kLastEnemyShotKind + 1])(EnemyShot*);
 
 // Entry 0 of the table: a free slot does nothing.
 void doNothing(EnemyShot* shot);
 
 void updateEnemyShots();
 
+// Every spawner takes the first free slot (spawnEnemyShotAtEnd the last) and
+// drops the shot when the pool is full or the kind is not 1..kLastEnemyShotKind.
 void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, double speed,
-                         int32_t counter, uint8_t kind, int* images);
+                         int32_t counter, uint8_t kind, const GraphHandle* images);
 void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter,
-                    uint8_t kind, int* images, int* extra0 = nullptr, int* extra1 = nullptr,
-                    int* extra2 = nullptr, int* extra3 = nullptr, int* extra4 = nullptr,
-                    int* extra5 = nullptr);
+                    uint8_t kind, const GraphHandle* images,
+                    const GraphHandle* extra0 = nullptr, const GraphHandle* extra1 = nullptr,
+                    const GraphHandle* extra2 = nullptr, const GraphHandle* extra3 = nullptr,
+                    const GraphHandle* extra4 = nullptr, const GraphHandle* extra5 = nullptr);
 void spawnEnemyShotAtEnd(double x, double y, double angle, double speed, int32_t counter,
-                         uint8_t kind, int* images, int* extra0 = nullptr);
+                         uint8_t kind, const GraphHandle* images,
+                         const GraphHandle* extra0 = nullptr);
 void spawnAnchoredEnemyShot(double dx, double dy, double* ownerX, double* ownerY,
                             double angle, double speed, int32_t counter, uint8_t kind,
-                            int* images);
+                            const GraphHandle* images);
 void spawnSnakingEnemyShot(double x, double y, double angle, double speed, int32_t counter,
-                           uint8_t kind, int* images);
+                           uint8_t kind, const GraphHandle* images);
 void placeEnemyShot(double x, double y, double angle, int32_t counter, uint8_t kind,
-                    int* images, int* extra0 = nullptr, int* extra1 = nullptr);
+                    const GraphHandle* images, const GraphHandle* extra0 = nullptr,
+                    const GraphHandle* extra1 = nullptr);
 void spawnEnemyShotRaw(double x, double y, double vx, double vy, double angle,
-                       int32_t counter, uint8_t kind, int* images);
+                       int32_t counter, uint8_t kind, const GraphHandle* images);

@@ -116,9 +116,7 @@ int32_t hitTestPlayerShots(int32_t x, int32_t y, int32_t w, int32_t h, int32_t p
     }
     const bool pierces = shot.kind == 4 || (shot.kind == 3 && pierceFlag != 0);
     if (!pierces) shot.kind = 0;
-    spawnHitSlash(shot.x, shot.y);
-    spawnHitSparks(shot.x, shot.y);
-    spawnHitWave(shot.x, shot.y);
+    spawnHitEffects(shot.x, shot.y);
     PlaySoundHandle(hitSound, 1, 1);
     playerEnergy += shot.energyGain;
     if (comboDisplayState != 0) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/trunc_int.h"
 #include "stage/stage_state.h"
 
@@ -122,7 +122,7 @@ void drawSubWeaponGauge(int32_t cooldown, int32_t full, int32_t shimmer) {
   SetBlendMode(0, 0);
 }
 
-void drawTensionMeter(int meterImage, int needleImage) {
+void drawTensionMeter(GraphHandle meterImage, GraphHandle needleImage) {
   DrawGraphAt(518, 367, meterImage, 1);
   DrawGraphRotated(599, 448, 1.0, static_cast<double>(tensionNeedleAngle) * kPi / 180,
                    needleImage, 1, 0);
@@ -141,7 +141,7 @@ void drawBossBar(int32_t len, double greyLength, int32_t shimmer) {
   SetBlendMode(0, 0);
 }
 
-void drawBossNamePlate(const int* bossNameImages, int transparent) {
+void drawBossNamePlate(const GraphHandle* bossNameImages, int transparent) {
   if (currentStage < 1 || currentStage > 6) return;
   DrawGraphAt(0, -3, bossNameImages[currentStage - 1], transparent);
 }
@@ -150,9 +150,7 @@ void drawBossNamePlate(const int* bossNameImages, int transparent) {
 
 BonusMessageList::BonusMessageList()
     : rowKinds(new uint8_t[7]()), rowTimers(new uint8_t[7]()), rowValues(new uint32_t[7]()) {
-  packArchive.reopen();
-  packArchive.loadDividedGraphs("COMBOBONUS.bmp", 7, 1, 7, 128, 15, strips);
-  packArchive.closeFile();
+  loadPackImages({{"COMBOBONUS.bmp", strips, 7, 1, 7, 128, 15}});
 }
 
 BonusMessageList::~BonusMessageList() {

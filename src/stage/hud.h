@@ -41,13 +41,13 @@ int32_t drawSlantedLines(int32_t from, double end, int32_t x1, int32_t y1, int32
 // passes a cooldown of 0 to show it full.
 void drawSubWeaponGauge(int32_t cooldown, int32_t full, int32_t shimmer);
 // Tension meter and its needle at tensionNeedleAngle.
-void drawTensionMeter(int meterImage, int needleImage);
+void drawTensionMeter(GraphHandle meterImage, GraphHandle needleImage);
 // Boss bar: len shimmering lines, then grey lines from len up to greyLength
 // (a greyLength of len or less draws no grey part). Leaves the blend mode at none.
 void drawBossBar(int32_t len, double greyLength, int32_t shimmer);
 // Boss-name plate of currentStage (the stage display draws it opaque, the
 // introduction transparent). A stage outside 1..6 draws nothing.
-void drawBossNamePlate(const int* bossNameImages, int transparent);
+void drawBossNamePlate(const GraphHandle* bossNameImages, int transparent);
 
 // ---- bonus messages -------------------------------------------------------------------
 // Column of up to seven bonus rows sliding in at the right edge.
@@ -65,7 +65,7 @@ class BonusMessageList {
   uint8_t* rowKinds;
   uint8_t* rowTimers;
   uint32_t* rowValues;
-  int strips[7] = {};
+  GraphHandle strips[7] = {};
 };
 
 // Queue in front of the list: one entry is handed on, then 20 frames of pause.

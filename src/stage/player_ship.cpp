@@ -10,10 +10,27 @@
 #include "stage/stage_state.h"
 
 PlayerShot* findFreePlayerShot(int from) {
-  for (int i = from < 0 ? 0 : from; i < 300; ++i) {
+  for (int i = from < 0 ? 0 : from; i < kPlayerShotCount; ++i) {
     if (playerShots[i].kind == 0) return &playerShots[i];
   }
   return nullptr;
+}
+
+void startPlayerShot(PlayerShot* s, int32_t kind, double x, double y, int32_t hitWidth,
+                     int32_t hitHeight, uint8_t canHit) {
+  s->kind = kind;
+  s->x = x;
+  s->y = y;
+  s->hitWidth = hitWidth;
+  s->hitHeight = hitHeight;
+  s->canHit = canHit;
+}
+
+PlayerShot* placePlayerShot(int32_t kind, double x, double y, int32_t hitWidth,
+                            int32_t hitHeight, uint8_t canHit) {
+  PlayerShot* s = findFreePlayerShot();
+  if (s != nullptr) startPlayerShot(s, kind, x, y, hitWidth, hitHeight, canHit);
+  return s;
 }
 
 // ---- movement ----------------------------------------------------------------------
@@ -39,7 +56,7 @@ void clampShip() {
 }
 
 // Cell 1 is the hit flash, shown while the ship is invulnerable after a hit.
-int shipCell() { return shipImages[invulnerableFrames > 1 ? 1 : 0]; }
+GraphHandle shipCell() { return shipImages[invulnerableFrames > 1 ? 1 : 0]; }
 
 void drawShipUpright() {
   DrawGraphAt(playerX - shipWidth / 2, playerY - shipHeight / 2, shipCell(), 1);
@@ -87,13 +104,10 @@ bool mainShotReady() {
 void placeMainShot(PlayerShot* s, double x, double y, int32_t kind, int32_t w, int32_t h,
                    int32_t damage) {
   const double d = shipAimAngle - kHalfPi;  // images face up, flight is 90 degrees less
-  s->x = x;
-  s->y = y;
+  startPlayerShot(s, kind, x, y, w, h, 1);
   s->vx = 20 * std::cos(d);
   s->vy = 20 * std::sin(d);
   s->angle = shipAimAngle;
-  s->hitWidth = w;
-  s->hitHeight = h;
   s->damage = damage;
   s->energyGain = 1.0;
   s->targetX = nullptr;
@@ -101,8 +115,6 @@ void placeMainShot(PlayerShot* s, double x, double y, int32_t kind, int32_t w, i
   s->targetAlive = nullptr;
   s->age = 0;
   s->rehitDelay = 0;
-  s->canHit = 1;
-  s->kind = kind;
 }
 
 void startCooldown() { mainShotCooldown = shipStyle == 1 ? 2147483647 : 7; }
@@ -139,7 +151,7 @@ void fireTwinShot() {
 void updateMainShots(int8_t playState) {
   for (PlayerShot& s : playerShots) {
     if (s.kind != 1 && s.kind != 8) continue;
-    const int image = s.kind == 1 ? mainShotImage : twinShotImage;
+    const GraphHandle image = s.kind == 1 ? mainShotImage : twinShotImage;
     s.x += s.vx;
     s.y += s.vy;
     if (s.y < -10 || s.y > 490 || s.x < -10 || s.x > 650) {
@@ -149,9 +161,7 @@ void updateMainShots(int8_t playState) {
     // Tested even when it just left the screen: a shot on the edge still hits.
     if (hitTestBoss(&s) && playState == 0) {
       s.kind = 0;
-      spawnHitSlash(s.x, s.y);
-      spawnHitSparks(s.x, s.y);
-      spawnHitWave(s.x, s.y);
+      spawnHitEffects(s.x, s.y);
     }
     DrawGraphRotated(static_cast<int>(s.x), static_cast<int>(s.y), 1.0, s.angle, image, 1, 0);
   }

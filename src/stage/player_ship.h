@@ -31,11 +31,19 @@ struct ShieldRing {
   int32_t dy;
 };
 
-inline PlayerShot playerShots[300] = {};
+constexpr int kPlayerShotCount = 300;
+inline PlayerShot playerShots[kPlayerShotCount] = {};
 inline ShieldRing shieldRings[10] = {};
 
 // The first free slot of playerShots from index `from` upward, or null.
 PlayerShot* findFreePlayerShot(int from = 0);
+// Makes slot s a shot of a kind centred on (x, y) with its hit box and whether
+// hit tests take it; the kind's other fields are the caller's to write.
+void startPlayerShot(PlayerShot* s, int32_t kind, double x, double y, int32_t hitWidth,
+                     int32_t hitHeight, uint8_t canHit);
+// startPlayerShot in the first free slot; the slot, or null when none is free.
+PlayerShot* placePlayerShot(int32_t kind, double x, double y, int32_t hitWidth,
+                            int32_t hitHeight, uint8_t canHit);
 
 // Movement of STYLE 0 (free), 1 (bottom line) and 2 (aiming at the boss).
 void moveShipFree();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 class QueuedBonusMessages;
 class SubWeapon;
 
@@ -19,10 +21,10 @@ struct StageDisplay {
   int32_t slideSteps[4] = {0, -5, -3, 10};  // pixels per frame by display state
 
   // Images the stage scene loads for the display.
-  int meterImage = 0;
-  int needleImage = 0;
-  int comboBackImage = 0;
-  int bossNameImages[6] = {};
+  GraphHandle meterImage = 0;
+  GraphHandle needleImage = 0;
+  GraphHandle comboBackImage = 0;
+  GraphHandle bossNameImages[6] = {};
 };
 
 // Bonus kinds queued when a combo ends.

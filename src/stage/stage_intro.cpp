@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/background.h"
 #include "stage/boss.h"
@@ -37,21 +37,18 @@ void stageIntroBanner(int32_t k, double* scale, int32_t* weight) {
 }
 
 bool runStageIntro(int8_t* playState, int32_t* /*fade*/, int32_t* shimmer,
-                   const int* bossNameImages, Background* background, int32_t fullCooldown,
-                   Boss* boss, int meterImage, int needleImage) {
+                   const GraphHandle* bossNameImages, Background* background, int32_t fullCooldown,
+                   Boss* boss, GraphHandle meterImage, GraphHandle needleImage) {
   FrameLimiter limiter;
-  int vsImage = 0;
-  int barImages[2] = {};
-  int nameImage = 0;
-  packArchive.reopen();
-  packArchive.loadGraph("VS.bmp", &vsImage);
-  packArchive.loadDividedGraphs("VSBACK.bmp", 2, 1, 2, 500, 30, barImages);
-  if (currentStage >= 1 && currentStage <= 6) {
-    char name[32];
-    std::snprintf(name, sizeof name, "ESTAGENAME%d.bmp", static_cast<int>(currentStage));
-    packArchive.loadGraph(name, &nameImage);
-  }
-  packArchive.closeFile();
+  GraphHandle vsImage = 0;
+  GraphHandle barImages[2] = {};
+  GraphHandle nameImage = 0;
+  char name[32];
+  std::snprintf(name, sizeof name, "ESTAGENAME%d.bmp", static_cast<int>(currentStage));
+  const bool named = currentStage >= 1 && currentStage <= 6;
+  loadPackImages({{"VS.bmp", &vsImage},
+                  {"VSBACK.bmp", barImages, 2, 1, 2, 500, 30},
+                  {named ? name : nullptr, &nameImage}});
 
   // The background is already in motion when the first frame is shown.
   for (int i = 0; i < kPreRollFrames; ++i) background->drawFrame(0);

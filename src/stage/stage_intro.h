@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 class Background;
 class Boss;
 
@@ -13,8 +15,8 @@ class Boss;
 // end the stage without a successor. fade is not used. shimmer is the stage
 // display's shimmer phase (advanced here). bossNameImages holds the six plates.
 bool runStageIntro(int8_t* playState, int32_t* fade, int32_t* shimmer,
-                   const int* bossNameImages, Background* background, int32_t fullCooldown,
-                   Boss* boss, int meterImage, int needleImage);
+                   const GraphHandle* bossNameImages, Background* background, int32_t fullCooldown,
+                   Boss* boss, GraphHandle meterImage, GraphHandle needleImage);
 
 // Scale and weight of the VS banner and stage name at frame k (countdown
 // n = 4750 - 25k, zoom count 40 - k, zoom weight 8k).

@@ -1,7 +1,7 @@
 // The stage scene: one boss fight from its introduction to the destruction of
 // the ship or the boss.
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/background.h"
 #include "stage/boss.h"
@@ -19,32 +19,31 @@
 namespace {
 
 void loadStageImages(StageDisplay& display) {
-  packArchive.reopen();
-  packArchive.loadGraph("PLAY_FACE.bmp", &playerFaceImage);
-  packArchive.loadGraph("PS_SHOT1.bmp", &mainShotImage);
-  packArchive.loadGraph("TMETER.bmp", &display.meterImage);
-  packArchive.loadGraph("THAND.bmp", &display.needleImage);
-  packArchive.loadGraph("SHIELD.bmp", &shieldImage);
-  packArchive.loadGraph("HITBACK.bmp", &display.comboBackImage);
-  packArchive.loadGraph("EXPLODE.bmp", &explodeImage);
-  packArchive.loadGraph("EXPLODE2.bmp", &explode2Image);
-  packArchive.loadGraph("EXPLODE3.bmp", &explode3Image);
-  packArchive.loadGraph("ES_SFWAVE.bmp", &sfWaveImage);
-  packArchive.loadGraph("SHIELDWAVE.bmp", &shieldWaveImage);
-  if (shipType == 1) {
-    packArchive.loadDividedGraphs("QAV.bmp", 2, 1, 2, 36, 20, shipImages);
-  } else {
-    packArchive.loadGraph("PS_SHOT2.bmp", &twinShotImage);
-    packArchive.loadDividedGraphs("QAV3.bmp", 2, 2, 1, 34, 45, shipImages);
-  }
-  packArchive.loadDividedGraphs("COMBOFONT.bmp", 10, 10, 1, 25, 35, comboDigitImages);
-  packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
-  packArchive.loadDividedGraphs("HIT_WAVE.bmp", 2, 2, 1, 80, 80, hitWaveImages);
-  packArchive.loadDividedGraphs("HITSRASH.bmp", 5, 5, 1, 30, 396, hitSlashImages);
-  packArchive.loadDividedGraphs("HITSPARK.bmp", 4, 1, 4, 100, 7, hitSparkImages);
-  packArchive.loadDividedGraphs("ENEMY_NAME2.bmp", 6, 1, 6, 106, 25, display.bossNameImages);
-  packArchive.loadDividedGraphs("C_NUMBER.bmp", 11, 11, 1, 12, 15, smallDigitImages);
-  packArchive.closeFile();
+  // The standard ship, or the second model with the shot of its pair.
+  const bool secondShip = shipType != 1;
+  loadPackImages({
+      {"PLAY_FACE.bmp", &playerFaceImage},
+      {"PS_SHOT1.bmp", &mainShotImage},
+      {"TMETER.bmp", &display.meterImage},
+      {"THAND.bmp", &display.needleImage},
+      {"SHIELD.bmp", &shieldImage},
+      {"HITBACK.bmp", &display.comboBackImage},
+      {"EXPLODE.bmp", &explodeImage},
+      {"EXPLODE2.bmp", &explode2Image},
+      {"EXPLODE3.bmp", &explode3Image},
+      {"ES_SFWAVE.bmp", &sfWaveImage},
+      {"SHIELDWAVE.bmp", &shieldWaveImage},
+      secondShip ? PackImage{"PS_SHOT2.bmp", &twinShotImage} : PackImage{},
+      secondShip ? PackImage{"QAV3.bmp", shipImages, 2, 2, 1, 34, 45}
+                 : PackImage{"QAV.bmp", shipImages, 2, 1, 2, 36, 20},
+      {"COMBOFONT.bmp", comboDigitImages, 10, 10, 1, 25, 35},
+      {"SCOREFONT2.bmp", scoreDigitImages, 10, 10, 1, 15, 17},
+      {"HIT_WAVE.bmp", hitWaveImages, 2, 2, 1, 80, 80},
+      {"HITSRASH.bmp", hitSlashImages, 5, 5, 1, 30, 396},
+      {"HITSPARK.bmp", hitSparkImages, 4, 1, 4, 100, 7},
+      {"ENEMY_NAME2.bmp", display.bossNameImages, 6, 1, 6, 106, 25},
+      {"C_NUMBER.bmp", smallDigitImages, 11, 11, 1, 12, 15},
+  });
 }
 
 bool (*bodyTestFor(int32_t stage))(PlayerShot*) {
@@ -62,7 +61,7 @@ bool (*bodyTestFor(int32_t stage))(PlayerShot*) {
 
 // Lines 4 to 9 of the sound list are the play sounds.
 void loadPlaySounds() {
-  int handles[6] = {};
+  SoundHandle handles[6] = {};
   loadSoundList(4, 9, handles);
   shotSound = handles[0];
   hitSound = handles[1];

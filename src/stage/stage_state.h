@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 // ---- ship settings ------------------------------------------------------------
@@ -56,29 +57,30 @@ inline int32_t bossHitFlash = 0;
 inline uint8_t bossBodyShielded = 0;
 inline int8_t bossPhase = 0;
 inline double bossVelX = 0.0, bossVelY = 0.0;
-inline int32_t bossImage = -1, bossImageWidth = 0, bossImageHeight = 0;
+inline GraphHandle bossImage = -1;
+inline int32_t bossImageWidth = 0, bossImageHeight = 0;
 
 // ---- images the stage scene loads (shared by the stage routines) --------------------------
-inline int playerFaceImage = 0;
-inline int mainShotImage = 0;
-inline int twinShotImage = 0;
-inline int shieldImage = 0;
-inline int explodeImage = 0, explode2Image = 0, explode3Image = 0;
-inline int sfWaveImage = 0;
-inline int shieldWaveImage = 0;
-inline int shipImages[2] = {};
-inline int comboDigitImages[10] = {};
-inline int scoreDigitImages[10] = {};
-inline int smallDigitImages[13] = {};
-inline int hitWaveImages[2] = {};
-inline int hitSlashImages[5] = {};
-inline int hitSparkImages[4] = {};
+inline GraphHandle playerFaceImage = 0;
+inline GraphHandle mainShotImage = 0;
+inline GraphHandle twinShotImage = 0;
+inline GraphHandle shieldImage = 0;
+inline GraphHandle explodeImage = 0, explode2Image = 0, explode3Image = 0;
+inline GraphHandle sfWaveImage = 0;
+inline GraphHandle shieldWaveImage = 0;
+inline GraphHandle shipImages[2] = {};
+inline GraphHandle comboDigitImages[10] = {};
+inline GraphHandle scoreDigitImages[10] = {};
+inline GraphHandle smallDigitImages[13] = {};
+inline GraphHandle hitWaveImages[2] = {};
+inline GraphHandle hitSlashImages[5] = {};
+inline GraphHandle hitSparkImages[4] = {};
 // The last frame of a won stage, kept by the stage scene for the stage result.
-inline int resultBackgroundImage = 0;
+inline GraphHandle resultBackgroundImage = 0;
 
 // ---- sounds (lines 4..9 of the sound list) ----------------------------------------------------
-inline int shotSound = 0, hitSound = 0, damageSound = 0, guardSound = 0;
-inline int playerExplosionSound = 0, bossExplosionSound = 0;
+inline SoundHandle shotSound = 0, hitSound = 0, damageSound = 0, guardSound = 0;
+inline SoundHandle playerExplosionSound = 0, bossExplosionSound = 0;
 
 void applyShipSettings();
 int resetStageState();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "shell/trunc_int.h"
 #include "stage/boss.h"
@@ -15,8 +15,6 @@
 #include "stage/stage_state.h"
 
 namespace {
-
-constexpr double deg(double d) { return d * kDegToRad; }
 
 // Use-count thresholds above which a plug-in reaches levels 2, 3, 4 and 5.
 constexpr int32_t kLevelThresholds[4][4] = {
@@ -39,34 +37,6 @@ void countUse(int32_t plugin) {
   if (count < INT32_MAX) ++count;
 }
 
-PlayerShot* freeShot() {
-  for (PlayerShot& s : playerShots)
-    if (s.kind == 0) return &s;
-  return nullptr;
-}
-
-// Takes a free slot for a shot that only shows (a trail or an afterimage: it
-// never hits) at (x, y); null when the pool is full. The caller sets its life.
-PlayerShot* spawnDecoration(int32_t kind, int32_t x, int32_t y, int32_t hitWidth,
-                            int32_t hitHeight, double angle) {
-  PlayerShot* s = freeShot();
-  if (s == nullptr) return nullptr;
-  s->kind = kind;
-  s->x = x;
-  s->y = y;
-  s->hitWidth = hitWidth;
-  s->hitHeight = hitHeight;
-  s->canHit = 0;
-  s->angle = angle;
-  return s;
-}
-
-void spawnHitEffects(const PlayerShot& s) {
-  spawnHitSlash(s.x, s.y);
-  spawnHitSparks(s.x, s.y);
-  spawnHitWave(s.x, s.y);
-}
-
 bool outside(const PlayerShot& s, double left, double top, double right, double bottom) {
   return s.y > bottom || s.y < top || s.x < left || s.x > right;
 }
@@ -75,12 +45,16 @@ bool targetAlive(const PlayerShot& s) {
   return s.targetAlive != nullptr && *s.targetAlive > 0;
 }
 
-void loadImages(const char* first, int* firstImage, const char* second = nullptr,
-                int* secondImage = nullptr) {
-  packArchive.reopen();
-  packArchive.loadGraph(first, firstImage);
-  if (second != nullptr) packArchive.loadGraph(second, secondImage);
-  packArchive.closeFile();
+// A shot that only shows (a trail or an afterimage: it never hits) at (x, y),
+// drawn at angle, living `life`; null when the pool is full.
+PlayerShot* placeDecoration(int32_t kind, int32_t x, int32_t y, int32_t hitWidth,
+                            int32_t hitHeight, double angle, int32_t life) {
+  PlayerShot* s = placePlayerShot(kind, x, y, hitWidth, hitHeight, 0);
+  if (s != nullptr) {
+    s->angle = angle;
+    s->age = life;
+  }
+  return s;
 }
 
 }  // namespace
@@ -143,41 +117,57 @@ void EmptyPlugin::fire(int32_t) {}
 void EmptyPlugin::updateShots(int8_t) {}
 void EmptyPlugin::getCooldown(int32_t*, int32_t* full) { *full = 0; }
 
-// ---- plug-in 1: a fan of four shots ----------------------------------------------------
+// ---- what the plug-ins share ------------------------------------------------------------
 
-void ShotPlugin::load() {
-  loadImages("PS_SHOT2.bmp", &shotImage);
+int32_t CoolingPlugin::startStage() {
   cooldown = 0;
-  growPluginLevel(1);
+  growPluginLevel(plugin_);
+  return level();
 }
 
-void ShotPlugin::fire(int32_t) {
-  if (cooldown != 0) {
+int32_t CoolingPlugin::level() const { return usableLevel(plugin_); }
+
+void CoolingPlugin::fire(int32_t) {
+  if (countsDownWhilePositive_ ? cooldown > 0 : cooldown != 0) {
     --cooldown;
     return;
   }
   if (isInputDown(Key::Z) == 0) return;
-  if (spendEnergy(1.8) != 0) return;
-  // Two shots 30 degrees either side of straight ahead, two 10 degrees either
-  // side of straight back. Cooldown and count follow each shot placed.
+  if (spendEnergy(energyCost_) != 0) return;
+  const int32_t uses = placeShots();
+  if (uses == 0) return;
+  cooldown = pluginCooldown(plugin_, level());
+  for (int32_t i = 0; i < uses; ++i) countUse(plugin_);
+}
+
+void CoolingPlugin::getCooldown(int32_t* current, int32_t* full) {
+  *current = cooldown;
+  *full = pluginCooldown(plugin_, level());
+}
+
+// ---- plug-in 1: a fan of four shots ----------------------------------------------------
+
+void ShotPlugin::load() {
+  loadPackImages({{"PS_SHOT2.bmp", &shotImage}});
+  startStage();
+}
+
+// Two shots 30 degrees either side of straight ahead, two 10 degrees either
+// side of straight back. Each shot placed counts as a use.
+int32_t ShotPlugin::placeShots() {
+  int32_t placed = 0;
   for (double offset : {-120.0, -60.0, 80.0, 100.0}) {
-    PlayerShot* s = freeShot();
+    PlayerShot* s = placePlayerShot(2, playerX, playerY, 5, 5, 1);
     if (s == nullptr) continue;
-    const double a = shipAimAngle + deg(offset);
-    s->kind = 2;
-    s->x = playerX;
-    s->y = playerY;
+    const double a = shipAimAngle + degrees(offset);
     s->angle = a;
     s->vx = 13 * std::cos(a);
     s->vy = 13 * std::sin(a);
-    s->hitWidth = 5;
-    s->hitHeight = 5;
     s->damage = 5;
-    s->canHit = 1;
     s->energyGain = 1.0;
-    cooldown = pluginCooldown(1, usableLevel(1));
-    countUse(1);
+    ++placed;
   }
+  return placed;
 }
 
 void ShotPlugin::updateShots(int8_t playState) {
@@ -188,59 +178,39 @@ void ShotPlugin::updateShots(int8_t playState) {
     if (outside(s, -170, -170, 760, 600)) s.kind = 0;
     if (hitTestBoss(&s) && playState == 0) {
       s.kind = 0;
-      spawnHitEffects(s);
+      spawnHitEffects(s.x, s.y);
     }
     DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle + kHalfPi, shotImage, 0, 1);
   }
 }
 
-void ShotPlugin::getCooldown(int32_t* current, int32_t* full) {
-  *current = cooldown;
-  *full = pluginCooldown(1, usableLevel(1));
-}
-
 // ---- plug-in 2: homing arrows ---------------------------------------------------------
 
 void ArrowPlugin::load() {
-  loadImages("PS_ARROW.bmp", &arrowImage, "PS_LASER.bmp", &laserImage);
-  cooldown = 0;
-  growPluginLevel(2);
-  arrowsPerFiring = usableLevel(2) >= 3 ? 3 : 2;
+  loadPackImages({{"PS_ARROW.bmp", &arrowImage}, {"PS_LASER.bmp", &laserImage}});
+  arrowsPerFiring = startStage() >= 3 ? 3 : 2;
 }
 
-void ArrowPlugin::fire(int32_t) {
-  if (cooldown != 0) {
-    --cooldown;
-    return;
-  }
-  if (isInputDown(Key::Z) == 0) return;
-  if (spendEnergy(10.0) != 0) return;
+int32_t ArrowPlugin::placeShots() {
   for (int i = 0; i < arrowsPerFiring; ++i) {
-    PlayerShot* s = freeShot();
+    PlayerShot* s = placePlayerShot(3, playerX, playerY, 5, 10, 1);
     if (s == nullptr) continue;
-    s->kind = 3;
-    s->x = playerX;
-    s->y = playerY;
-    s->hitWidth = 5;
-    s->hitHeight = 10;
     s->damage = 6;
     s->energyGain = 2.0;
-    s->canHit = 1;
     s->age = 0;
     s->rehitDelay = 0;
     // Within 30 degrees of straight ahead; speed in hundredths of a pixel.
-    const double a = shipAimAngle + deg(GetRandom(60) - 120);
+    const double a = shipAimAngle + degrees(GetRandom(60) - 120);
     s->angle = a;
     s->vx = 500 * std::cos(a);
     s->vy = 500 * std::sin(a);
     pickRandomTarget(&s->targetX, &s->targetY, &s->targetAlive);
   }
-  cooldown = pluginCooldown(2, usableLevel(2));
-  countUse(2);
+  return 1;
 }
 
 void ArrowPlugin::spawnTrail(int32_t x, int32_t y, double angle) {
-  if (PlayerShot* s = spawnDecoration(6, x, y, 5, 10, angle)) s->age = 20;
+  placeDecoration(6, x, y, 5, 10, angle, 20);
 }
 
 void ArrowPlugin::updateShots(int8_t playState) {
@@ -257,7 +227,7 @@ void ArrowPlugin::updateShots(int8_t playState) {
       if (outside(s, -70, -70, 660, 500)) s.kind = 0;
       // Arrows pierce: a hit only delays the next one by three frames.
       if (hitTestBoss(&s) && playState == 0) {
-        spawnHitEffects(s);
+        spawnHitEffects(s.x, s.y);
         s.rehitDelay = 3;
       }
       ++s.age;
@@ -277,7 +247,7 @@ void ArrowPlugin::updateShots(int8_t playState) {
           for (int step = 0; step < 2; ++step) {
             const double c = std::sin(s.angle) * (*s.targetX - s.x) -
                              std::cos(s.angle) * (*s.targetY - s.y);
-            s.angle += c < 0 ? deg(30) : deg(-30);
+            s.angle += c < 0 ? degrees(30) : degrees(-30);
           }
         }
         s.vx += truncInt(100 * std::cos(s.angle));
@@ -297,52 +267,34 @@ void ArrowPlugin::updateShots(int8_t playState) {
   SetBlendMode(0, 0);
 }
 
-void ArrowPlugin::getCooldown(int32_t* current, int32_t* full) {
-  *current = cooldown;
-  *full = pluginCooldown(2, usableLevel(2));
-}
-
 // ---- plug-in 3: blades circling the ship -------------------------------------------------
 
 void SlashPlugin::load() {
-  loadImages("PS_SLASH.bmp", &bladeImage);
-  cooldown = 0;
-  growPluginLevel(3);
-  const int32_t level = usableLevel(3);
+  loadPackImages({{"PS_SLASH.bmp", &bladeImage}});
+  const int32_t level = startStage();
   bladesPerFiring = level >= 5 ? 3 : level >= 3 ? 2 : 1;
 }
 
-void SlashPlugin::fire(int32_t) {
-  if (cooldown != 0) {
-    --cooldown;
-    return;
-  }
-  if (isInputDown(Key::Z) == 0) return;
-  if (spendEnergy(30.0) != 0) return;
+int32_t SlashPlugin::placeShots() {
   const double spacing = bladesPerFiring == 2 ? 180.0 : 120.0;
   for (int i = 0; i < bladesPerFiring; ++i) {
-    PlayerShot* s = freeShot();
+    // Its place on the orbit around the ship.
+    const double a = degrees(i * spacing);
+    PlayerShot* s = placePlayerShot(4, playerX + 75 * std::cos(a), playerY + 75 * std::sin(a),
+                                    42, 42, 1);
     if (s == nullptr) continue;
-    s->kind = 4;
-    s->angle = deg(i * spacing);
-    s->x = playerX + 75 * std::cos(s->angle);
-    s->y = playerY + 75 * std::sin(s->angle);
-    s->hitWidth = 42;
-    s->hitHeight = 42;
+    s->angle = a;
     s->damage = 7;
     s->energyGain = 0.0;
-    s->canHit = 1;
     s->rehitDelay = 0;
-    s->age = 100 + 10 * usableLevel(3);
+    s->age = 100 + 10 * level();
   }
-  cooldown = pluginCooldown(3, usableLevel(3));
-  countUse(3);
+  return 1;
 }
 
 void SlashPlugin::spawnAfterimage(int32_t x, int32_t y, double angle, int32_t life) {
-  PlayerShot* s = spawnDecoration(9, x, y, 5, 10, angle);
+  PlayerShot* s = placeDecoration(9, x, y, 5, 10, angle, life < 85 ? life : 85);
   if (s == nullptr) return;
-  s->age = life < 85 ? life : 85;
   // The fade step; at least 1 so that every afterimage runs out.
   const int32_t step = s->age / 5;
   s->vx = step > 0 ? step : 1;
@@ -364,70 +316,51 @@ void SlashPlugin::updateShots(int8_t playState) {
       }
       // In its last 20 frames a blade only fades.
       if (s.age > 20 && hitTestBoss(&s) && playState == 0) {
-        spawnHitEffects(s);
+        spawnHitEffects(s.x, s.y);
         s.rehitDelay = 3;
       }
       --s.age;
       if (s.age <= 0) s.kind = 0;
-      s.angle += deg(10);
+      s.angle += degrees(10);
       s.x = playerX + 75 * std::cos(s.angle);
       s.y = playerY + 75 * std::sin(s.angle);
       if (s.age > 10) spawnAfterimage(truncInt(s.x), truncInt(s.y), s.angle, s.age);
       SetBlendMode(2, 3 * s.age);
-      DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle + deg(135), bladeImage, 0,
+      DrawGraphRotated(truncInt(s.x), truncInt(s.y), 1.0, s.angle + degrees(135), bladeImage, 0,
                        1);
     }
   }
   SetBlendMode(0, 0);
 }
 
-void SlashPlugin::getCooldown(int32_t* current, int32_t* full) {
-  *current = cooldown;
-  *full = pluginCooldown(3, usableLevel(3));
-}
-
 // ---- plug-in 4: blows that burst out, then dash at targets -----------------------------
 
 void BlowPlugin::load() {
-  loadImages("PS_SBLOW1.bmp", &blowImage, "PS_SBLOW2.bmp", &afterimageImage);
-  cooldown = 0;
-  growPluginLevel(4);
-  blowsPerFiring = static_cast<uint8_t>(usableLevel(4) + 4);
+  loadPackImages({{"PS_SBLOW1.bmp", &blowImage}, {"PS_SBLOW2.bmp", &afterimageImage}});
+  blowsPerFiring = static_cast<uint8_t>(startStage() + 4);
 }
 
-void BlowPlugin::fire(int32_t) {
-  if (cooldown > 0) {
-    --cooldown;
-    return;
-  }
-  if (isInputDown(Key::Z) == 0) return;
-  if (spendEnergy(25.0) != 0) return;
+int32_t BlowPlugin::placeShots() {
   const int n = blowsPerFiring > 0 ? blowsPerFiring : 1;
   for (int i = 0; i < n; ++i) {
     const int32_t delay = -2 * i;  // counts every blow, placed or not
-    PlayerShot* s = freeShot();
+    // Hits only from its dash on.
+    PlayerShot* s = placePlayerShot(5, playerX, playerY, 20, 20, 0);
     if (s == nullptr) continue;
     // Evenly spaced in a ring, each turned by a random 0 to 20 degrees.
     const int32_t a = GetRandom(20) + (360 * i) / n + 35;
-    s->kind = 5;
-    s->x = playerX;
-    s->y = playerY;
     s->angle = a;
     s->vx = 20 * cosTable[a % 360];
     s->vy = 20 * sinTable[a % 360];
-    s->hitWidth = 20;
-    s->hitHeight = 20;
     s->damage = 15;
-    s->canHit = 0;
     s->age = delay;
     s->energyGain = 2.0;
   }
-  cooldown = pluginCooldown(4, usableLevel(4));
-  countUse(4);
+  return 1;
 }
 
 void BlowPlugin::spawnAfterimage(int32_t x, int32_t y, double angle) {
-  if (PlayerShot* s = spawnDecoration(7, x, y, 0, 0, angle)) s->age = 14;
+  placeDecoration(7, x, y, 0, 0, angle, 14);
 }
 
 void BlowPlugin::updateShots(int8_t playState) {
@@ -463,7 +396,7 @@ void BlowPlugin::updateShots(int8_t playState) {
       }
       if (outside(s, -70, -70, 660, 500)) s.kind = 0;
       if (hitTestBoss(&s) && playState == 0) {
-        spawnHitEffects(s);
+        spawnHitEffects(s.x, s.y);
         s.kind = 0;
       }
       SetBlendMode(2, 255);
@@ -478,9 +411,4 @@ void BlowPlugin::updateShots(int8_t playState) {
       SetBlendMode(0, 0);
     }
   }
-}
-
-void BlowPlugin::getCooldown(int32_t* current, int32_t* full) {
-  *current = cooldown;
-  *full = pluginCooldown(4, usableLevel(4));
 }

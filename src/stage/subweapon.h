@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 class SubWeapon {
  public:
   virtual ~SubWeapon() = default;
@@ -27,56 +29,94 @@ class EmptyPlugin : public SubWeapon {
   void getCooldown(int32_t* current, int32_t* full) override;
 };
 
-class ShotPlugin : public SubWeapon {
+// What the four plug-ins share: the cooldown and its gauge, and the steps of a
+// firing around the shots each one places.
+class CoolingPlugin : public SubWeapon {
  public:
-  void load() override;
-  void fire(int32_t playState) override;
-  void updateShots(int8_t playState) override;
-  void getCooldown(int32_t* current, int32_t* full) override;
+  // Counts a running cooldown down; otherwise, with Z held and the energy
+  // paid, places the plug-in's shots, then starts the cooldown and counts the
+  // uses (nothing of the two when placeShots reports no use).
+  void fire(int32_t playState) final;
+  void getCooldown(int32_t* current, int32_t* full) final;
 
-  int shotImage = 0;
   int32_t cooldown = 0;
+
+ protected:
+  // countsDownWhilePositive: the cooldown runs while it is above 0 rather
+  // than while it is not 0.
+  CoolingPlugin(int32_t plugin, double energyCost, bool countsDownWhilePositive = false)
+      : plugin_(plugin),
+        energyCost_(energyCost),
+        countsDownWhilePositive_(countsDownWhilePositive) {}
+  // The part of load every plug-in shares once its images are loaded: clears
+  // the cooldown, raises the level from the use count and returns the level.
+  int32_t startStage();
+  // The level the formulas see (saved data may hold anything).
+  int32_t level() const;
+  // Places the shots of one firing and returns the uses to count; 0 means
+  // none, and then no cooldown starts either.
+  virtual int32_t placeShots() = 0;
+
+ private:
+  int32_t plugin_;
+  double energyCost_;
+  bool countsDownWhilePositive_;
 };
 
-class ArrowPlugin : public SubWeapon {
+class ShotPlugin : public CoolingPlugin {
  public:
+  ShotPlugin() : CoolingPlugin(1, 1.8) {}
   void load() override;
-  void fire(int32_t playState) override;
   void updateShots(int8_t playState) override;
-  void getCooldown(int32_t* current, int32_t* full) override;
+
+  GraphHandle shotImage = 0;
+
+ private:
+  int32_t placeShots() override;
+};
+
+class ArrowPlugin : public CoolingPlugin {
+ public:
+  ArrowPlugin() : CoolingPlugin(2, 10.0) {}
+  void load() override;
+  void updateShots(int8_t playState) override;
   static void spawnTrail(int32_t x, int32_t y, double angle);
 
-  int arrowImage = 0;
-  int laserImage = 0;
-  int32_t cooldown = 0;
+  GraphHandle arrowImage = 0;
+  GraphHandle laserImage = 0;
   uint8_t arrowsPerFiring = 0;
+
+ private:
+  int32_t placeShots() override;
 };
 
-class SlashPlugin : public SubWeapon {
+class SlashPlugin : public CoolingPlugin {
  public:
+  SlashPlugin() : CoolingPlugin(3, 30.0) {}
   void load() override;
-  void fire(int32_t playState) override;
   void updateShots(int8_t playState) override;
-  void getCooldown(int32_t* current, int32_t* full) override;
   static void spawnAfterimage(int32_t x, int32_t y, double angle, int32_t life);
 
-  int bladeImage = 0;
-  int32_t cooldown = 0;
+  GraphHandle bladeImage = 0;
   uint8_t bladesPerFiring = 0;
+
+ private:
+  int32_t placeShots() override;
 };
 
-class BlowPlugin : public SubWeapon {
+class BlowPlugin : public CoolingPlugin {
  public:
+  BlowPlugin() : CoolingPlugin(4, 25.0, true) {}
   void load() override;
-  void fire(int32_t playState) override;
   void updateShots(int8_t playState) override;
-  void getCooldown(int32_t* current, int32_t* full) override;
   static void spawnAfterimage(int32_t x, int32_t y, double angle);
 
-  int blowImage = 0;
-  int afterimageImage = 0;
-  int32_t cooldown = 0;
+  GraphHandle blowImage = 0;
+  GraphHandle afterimageImage = 0;
   uint8_t blowsPerFiring = 0;
+
+ private:
+  int32_t placeShots() override;
 };
 
 // Full cooldown of plug-in 1..4 at a level; levels outside 0..5 count as the

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "pack_writer.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "shell/temp_dir.h"
+#include "shell/trunc_int.h"
 
 namespace {
 
@@ -273,6 +275,22 @@ TEST(TrigTables, UseTheShortenedPi) {
   EXPECT_GT(sinTable[180], 0.0f);
   EXPECT_EQ(sinTable[270], -1.0f);
   EXPECT_EQ(cosTable[270], float(std::cos(270 * 3.141592653589 / 180)));
+}
+
+// Truncation toward zero that saturates at the int32 ends and gives 0 for NaN.
+TEST(TruncInt, TruncatesTowardZeroAndSaturates) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double in;
+    int32_t out;
+  } cases[] = {
+      {1.9, 1},          {-1.9, -1},   {-0.5, 0},
+      {2147483646.9, 2147483646},      {2147483647.0, INT32_MAX},
+      {1e300, INT32_MAX}, {inf, INT32_MAX},
+      {-2147483647.9, -2147483647},    {-2147483648.0, INT32_MIN},
+      {-2147483649.5, INT32_MIN},      {-inf, INT32_MIN}, {std::nan(""), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(truncInt(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(KindTest, SnakeLaysTwoTrailsPerFrameAndWidensItsSwing) {
   EXPECT_EQ(countKind(9), 2);
   EXPECT_EQ(enemyShots[0].counter, 3);  // 5 / 2 + 1 per frame
   const double swing = std::cos(phase0 + degrees(5)) * 3;
-  const int32_t hx = truncToInt(113.0 + swing * std::cos(-kShotHalfPi));
-  const int32_t hy = truncToInt(200.0 + swing * std::sin(-kShotHalfPi));
+  const int32_t hx = truncInt(113.0 + swing * std::cos(-kHalfPi));
+  const int32_t hy = truncInt(200.0 + swing * std::sin(-kHalfPi));
   EXPECT_EQ(enemyShots[0].aux2, hx);
   EXPECT_EQ(enemyShots[0].aux3, hy);
   // The trails: halfway from the spawn point, then at the swung point.
@@ -371,8 +371,8 @@ TEST_F(KindTest, ReaimingShotTurnsOnTheShipInItsFiftiethFrame) {
   for (int f = 1; f < 50; ++f) frame();
   EXPECT_EQ(enemyShots[0].vx, 0.0);
   frame();
-  EXPECT_NEAR(enemyShots[0].vx, 14.0 * std::cos(kShotPi / 4), 1e-9);
-  EXPECT_NEAR(enemyShots[0].vy, 14.0 * std::sin(kShotPi / 4), 1e-9);
+  EXPECT_NEAR(enemyShots[0].vx, 14.0 * std::cos(kPi / 4), 1e-9);
+  EXPECT_NEAR(enemyShots[0].vy, 14.0 * std::sin(kPi / 4), 1e-9);
 }
 
 TEST_F(KindTest, BouncingShots) {

@@ -447,8 +447,8 @@ TEST_F(ShotKinds34To67, ChildrenOfCompositeKinds) {
       }
     std::sort(angles.begin(), angles.end());
     ASSERT_EQ(angles.size(), 2u);
-    EXPECT_DOUBLE_EQ(angles[0], 1.0 - 3 * kShotDegree);
-    EXPECT_DOUBLE_EQ(angles[1], 1.0 + 3 * kShotDegree);
+    EXPECT_DOUBLE_EQ(angles[0], 1.0 - 3 * kDegToRad);
+    EXPECT_DOUBLE_EQ(angles[1], 1.0 + 3 * kDegToRad);
   }
   {  // 59: one wall segment a frame at its new position
     SetUp();
@@ -489,7 +489,7 @@ TEST_F(ShotKinds34To67, IceEdgeChainGrowsBySlotOrder) {
   // Cells follow the age.
   auto d = drawsOf(images[3]);
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_DOUBLE_EQ(d[0].args[3], -kShotHalfPi);
+  EXPECT_DOUBLE_EQ(d[0].args[3], -kHalfPi);
 
   // A link whose next slot is below it: the new link waits for the next frame.
   SetUp();
@@ -561,7 +561,7 @@ TEST_F(ShotKinds34To67, OrbitParticleFollowsTheBossInPhaseOne) {
   for (int f = 1; f <= 12; ++f) {
     bossX += 3.0;
     frame();
-    double a = 9.0 * f * kShotDegree;
+    double a = 9.0 * f * kDegToRad;
     EXPECT_NEAR(enemyShots[0].x, bossX + 20.0 * std::cos(a), 1e-9);
     EXPECT_NEAR(enemyShots[0].y, bossY + 20.0 * std::sin(a), 1e-9);
     EXPECT_EQ(drawsOf(images[0])[0].blendWeight, f <= 10 ? 25 * f : 255);
@@ -637,7 +637,7 @@ TEST_F(ShotKinds34To67, ZigzagTurnsAtItsTurnAges) {
     frame();
     if (s.angle != before) {
       turns.push_back(age);
-      EXPECT_NEAR(s.angle - before, kShotHalfPi, 1e-12);
+      EXPECT_NEAR(s.angle - before, kHalfPi, 1e-12);
       EXPECT_NEAR(std::hypot(s.vx, s.vy), 6.0, 1e-9);
     }
   }
@@ -661,13 +661,13 @@ TEST_F(ShotKinds34To67, SpeedProfilesOfBrakingSeedAndReturningShots) {
   resetShip(30, 30);
   spawnEnemyShot(320.0, 195.0, 0.0, 12.0, 199, 64, images);
   frame();
-  EXPECT_NEAR(enemyShots[0].angle, 4.5 * kShotDegree, 1e-12);
+  EXPECT_NEAR(enemyShots[0].angle, 4.5 * kDegToRad, 1e-12);
   EXPECT_EQ(enemyShots[0].x, 332.0);
   EXPECT_NEAR(std::hypot(enemyShots[0].vx, enemyShots[0].vy), 15.0, 1e-9);
   for (auto& s : enemyShots)
     if (s.kind == 65) s.kind = 0;
   frame();
-  EXPECT_NEAR(enemyShots[0].angle, 6.5 * kShotDegree, 1e-12);
+  EXPECT_NEAR(enemyShots[0].angle, 6.5 * kDegToRad, 1e-12);
   // 67: flies out 49 frames, stops, then steers back toward the boss in hundredths.
   SetUp();
   resetShip(30, 30);
@@ -678,9 +678,9 @@ TEST_F(ShotKinds34To67, SpeedProfilesOfBrakingSeedAndReturningShots) {
   EXPECT_EQ(enemyShots[0].x, 320.0 + 4.0 * 49);
   EXPECT_EQ(enemyShots[0].vx, 0.0);
   frame();  // age 50: one 20-degree step toward the boss (behind it: s = 0 turns -20)
-  EXPECT_NEAR(enemyShots[0].angle, -20 * kShotDegree, 1e-12);
-  EXPECT_NEAR(enemyShots[0].vx, 10.0 * std::cos(-20 * kShotDegree), 1e-12);
-  EXPECT_NEAR(enemyShots[0].x, 516.0 + 0.1 * std::cos(-20 * kShotDegree), 1e-9);
+  EXPECT_NEAR(enemyShots[0].angle, -20 * kDegToRad, 1e-12);
+  EXPECT_NEAR(enemyShots[0].vx, 10.0 * std::cos(-20 * kDegToRad), 1e-12);
+  EXPECT_NEAR(enemyShots[0].x, 516.0 + 0.1 * std::cos(-20 * kDegToRad), 1e-9);
 }
 
 // The bouncing head turns back only off an edge it is moving past, and only
@@ -763,7 +763,7 @@ TEST_F(ShotKinds34To67, FastLaserLaysTwoSegmentsOverItsStretch) {
   resetShip(200, 100);  // up and right of the head
   spawnEnemyShot(100.0, 300.0, 0.0, 160.0, 10, 54, images);
   frame();
-  EXPECT_NEAR(enemyShots[0].angle, -60 * kShotDegree, 1e-12);
+  EXPECT_NEAR(enemyShots[0].angle, -60 * kDegToRad, 1e-12);
 }
 
 // Rules that keep odd inputs safe: intervals from the difficulty never reach

@@ -27,7 +27,7 @@ TEST_F(PoolTest, SpawnersWriteTheirFieldsIntoTheFirstFreeSlot) {
   EXPECT_EQ(a.aux1, 0.0);
   EXPECT_EQ(a.anchorX, &sentinel);
 
-  spawnEnemyShot(10.0, 20.0, kShotHalfPi, 2.0, -3, 8, images, extra[0], extra[1], extra[2],
+  spawnEnemyShot(10.0, 20.0, kHalfPi, 2.0, -3, 8, images, extra[0], extra[1], extra[2],
                  extra[3], extra[4], extra[5]);
   const EnemyShot& b = enemyShots[2];
   EXPECT_NEAR(b.vx, 0.0, 1e-12);
@@ -52,7 +52,7 @@ TEST_F(PoolTest, SpawnersWriteTheirFieldsIntoTheFirstFreeSlot) {
   const headless::Call& roll = headless::Log().back();
   ASSERT_EQ(roll.op, "GetRandom");
   EXPECT_EQ(roll.args[0], 360);
-  EXPECT_DOUBLE_EQ(d.aux1, roll.args[1] * kShotDegree);
+  EXPECT_DOUBLE_EQ(d.aux1, roll.args[1] * kDegToRad);
   EXPECT_EQ(d.aux2, 50.0);
   EXPECT_EQ(d.aux3, 60.0);
 
@@ -111,6 +111,29 @@ TEST_F(PoolTest, AFullPoolDropsEveryRequestAndItsShotsCarryOn) {
   EXPECT_DOUBLE_EQ(enemyShots[0].x, 311.0);
   EXPECT_EQ(enemyShots[1].kind, 6);
   EXPECT_EQ(enemyShots[2].counter, 999);
+}
+
+// A kind with no routine in the table (0, or above 67) is dropped by every
+// spawner, so the runner never looks past its table; the kinds at both ends of
+// the table are still made.
+TEST_F(PoolTest, SpawnersDropKindsWithoutARoutine) {
+  const std::vector<EnemyShot> before(std::begin(enemyShots), std::end(enemyShots));
+  for (int kind : {0, 68, 255}) {
+    SCOPED_TRACE(kind);
+    const uint8_t k = static_cast<uint8_t>(kind);
+    spawnAimedEnemyShot(0, 0, 1, 1, 1, 0, k, images);
+    spawnEnemyShot(0, 0, 0, 1, 0, k, images);
+    spawnEnemyShotAtEnd(0, 0, 0, 1, 0, k, images);
+    spawnAnchoredEnemyShot(0, 0, &bossX, &bossY, 0, 0, 0, k, images);
+    spawnSnakingEnemyShot(0, 0, 0, 1, 0, k, images);
+    placeEnemyShot(0, 0, 0, 10, k, images);
+    spawnEnemyShotRaw(0, 0, 0, 0, 0, 0, k, images);
+    EXPECT_EQ(std::memcmp(before.data(), enemyShots, sizeof(enemyShots)), 0);
+  }
+  spawnEnemyShot(0, 0, 0, 1, 0, 1, images);
+  spawnEnemyShot(0, 0, 0, 1, 0, 67, images);
+  EXPECT_EQ(enemyShots[0].kind, 1);
+  EXPECT_EQ(enemyShots[1].kind, 67);
 }
 
 TEST_F(PoolTest, AnEmptyPoolDrawsNothing) {
@@ -193,12 +216,12 @@ TEST_F(PoolTest, OlderChildrenOfAVortexKeepItsFinalPosition) {
 
 TEST_F(PoolTest, ChildrenOfAShotFreedInTheSameFrameGetItsValues) {
   EnemyShot& lance = put(0, 53, 660.5, 240.0, 26);  // splits at age 27, just outside
-  lance.angle = kShotPi;
+  lance.angle = kPi;
   frame();
   ASSERT_EQ(enemyShots[0].kind, 53);
   ASSERT_EQ(enemyShots[1].kind, 53);
-  EXPECT_DOUBLE_EQ(enemyShots[0].angle, kShotPi + degrees(3));
-  EXPECT_DOUBLE_EQ(enemyShots[1].angle, kShotPi - degrees(3));
+  EXPECT_DOUBLE_EQ(enemyShots[0].angle, kPi + degrees(3));
+  EXPECT_DOUBLE_EQ(enemyShots[1].angle, kPi - degrees(3));
   EXPECT_EQ(enemyShots[0].counter, 0);  // in the parent's slot: first runs next frame
 
   SetUp();
@@ -206,7 +229,7 @@ TEST_F(PoolTest, ChildrenOfAShotFreedInTheSameFrameGetItsValues) {
   spiral.angle = 0.5;
   frame();
   ASSERT_EQ(enemyShots[0].kind, 9);  // its trail took the slot
-  double angle = 0.5 + 270 * 0.125 * kShotDegree;
+  double angle = 0.5 + 270 * 0.125 * kDegToRad;
   EXPECT_DOUBLE_EQ(enemyShots[0].x, bossX + 30 * std::cos(angle));
   std::vector<headless::Call> d = draws(images[0]);
   ASSERT_EQ(d.size(), 1u);  // the spiral's last frame, drawn where it was
@@ -333,24 +356,24 @@ void make(MixedRunTest& t, uint8_t kind, double x, double y, double a) {
     case 14: spawnEnemyShot(x, y, 0.0, 0.0, 0, 14, im, t.E(3), t.E(1), t.E(4)); break;
     case 15: spawnEnemyShot(x, y, 0.0, 0.0, -5, 15, im); break;
     case 16: spawnEnemyShot(bossX, bossY, a, 2.0, 0, 16, im, t.E(0), t.E(1), t.E(2)); break;
-    case 17: spawnAnchoredEnemyShot(80.0, 0.0, &bossX, &bossY, kShotPi, 4.0, 0, 17, im); break;
+    case 17: spawnAnchoredEnemyShot(80.0, 0.0, &bossX, &bossY, kPi, 4.0, 0, 17, im); break;
     case 18: spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, a, 0.0, 20, 18, im); break;
     case 19: spawnEnemyShot(bossX, bossY, a, 5.0, 0, 19, im); break;
     case 20: spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, a, 0.0, 0, 20, im); break;
     case 21: spawnEnemyShot(x, y, a, 300.0, 50, 21, im); break;
     case 22: placeEnemyShot(x, y, a, 40, 22, im); break;
     case 23: spawnEnemyShotAtEnd(x, y, 0.0, 0.0, 100, 23, im, t.E(0)); break;
-    case 24: spawnEnemyShot(x, -265.0, kShotHalfPi, 26.0, 200, 24, im); break;
+    case 24: spawnEnemyShot(x, -265.0, kHalfPi, 26.0, 200, 24, im); break;
     case 25: spawnEnemyShot(-345.0, y, 0.0, 34.0, 200, 25, im); break;
     case 26: spawnEnemyShot(x, y, a, 3.0, 60, 26, im); break;
     case 27:
-      spawnEnemyShot(playerX + 300 * std::cos(a), playerY + 300 * std::sin(a), a - kShotPi,
+      spawnEnemyShot(playerX + 300 * std::cos(a), playerY + 300 * std::sin(a), a - kPi,
                      23.0, 0, 27, im, t.E(0));
       break;
     case 28: case 29: spawnAimedEnemyShot(x, y, playerX, playerY, 3.0, 0, kind, im); break;
     case 30: spawnEnemyShot(x, y, a, 8.0, 20, 30, im); break;
     case 31: placeEnemyShot(x, y, a, 10, 31, im); break;
-    case 32: spawnEnemyShot(x, y, -kShotHalfPi, 10.0, 0, 32, im); break;
+    case 32: spawnEnemyShot(x, y, -kHalfPi, 10.0, 0, 32, im); break;
     case 34: placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, 34, im, t.E(0)); break;
     case 35: placeEnemyShot(x, y, 0.0, 0, 35, im); break;
     case 36: spawnEnemyShot(x, 450.0, 0.0, 0.0, -100, 36, im, t.E(0), t.E(1)); break;
@@ -480,7 +503,7 @@ TEST_F(MixedRunTest, TenThousandFramesOfEveryKindStayWithinTheirRules) {
     // Top the pool up to 800 with kinds in turn, all 67 again and again.
     for (int free = countKind(0); free > 0; --free) {
       double x = 40 + GetRandom(560), y = 40 + GetRandom(300);
-      double a = GetRandom(360) * kShotDegree;
+      double a = GetRandom(360) * kDegToRad;
       make(*this, static_cast<uint8_t>(next), x, y, a);
       next = next % 67 + 1;
       ++made;

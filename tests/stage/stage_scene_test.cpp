@@ -196,8 +196,8 @@ TEST_F(StageSceneTest, EscDuringTheIntroductionEndsWithoutPlay) {
   EXPECT_LT(headless::PresentCount(), kIntroFrames);
 }
 
-// Stages without their own boss yet, and numbers outside 1..6, fight the empty
-// boss: nothing is drawn or fired, and its body measures 0 x 0.
+// Stage numbers outside 1..6 fight the empty boss: nothing is drawn or fired,
+// and its body measures 0 x 0.
 TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
   struct Case {
     int stage, difficulty, musicEntry;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -13,25 +13,19 @@
 namespace {
 
 // Wing i starts at -90 + 72 x i degrees on the ring.
-constexpr double kWingStartAngles[5] = {-1.5707963267945, -0.3141592653589, 0.9424777960767,
-                                        2.1991148575123, 3.4557519189479002};
-constexpr double kWingTurnPerFrame = 0.03490658503987778;  // 2 degrees
+constexpr double kWingStartAngles[5] = {degrees(-90), degrees(-18), degrees(54), degrees(126),
+                                        degrees(198)};
+constexpr double kWingTurnPerFrame = degrees(2);
 constexpr double kHealPerFrame = 0.1;
 constexpr int32_t kAttackLength = 360;
-
-double degrees(double d) { return d * kDegToRad; }
 
 const BossPart& wing(int k) { return bossParts[k]; }
 
 }  // namespace
 
 void LogionBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
-  playState = playStatePtr;
-  fade = fadePtr;
+  beginLoad(playStatePtr, fadePtr);
   bossPhase = static_cast<int8_t>(GetRandom(4));  // attack 5 is never the first
-  patternStep = 0;
-  spare = 0;
-  frameCounter = 0;
 
   bossHp = bossMaxHp = kFullHp;
   bossBodyShielded = 1;
@@ -44,22 +38,22 @@ void LogionBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   // come out 0 x 0 instead of asking about a handle left from an earlier scene.
   bossImage = -1;
 
-  packArchive.reopen();
-  packArchive.loadGraph("LBOTTOM.bmp", &wingGlowImage);
-  packArchive.loadDividedGraphs("LOGION.bmp", 5, 5, 1, 50, 50, wingImages);
-  packArchive.loadGraph("ES_GUNG.bmp", &bounceImage);
-  packArchive.loadGraph("ES_SQSHOT.bmp", &zigzagImage);
-  packArchive.loadGraph("ES_SDRAIN.bmp", &brakeImage);
-  packArchive.loadGraph("ES_DIVINE.bmp", &lanceImage);
-  packArchive.loadGraph("ES_PREV.bmp", &curveImage);
-  packArchive.loadGraph("ES_PRSPEC.bmp", &trailImage);
-  packArchive.loadGraph("ES_BINSTALL.bmp", &convergingImage);
-  packArchive.loadDividedGraphs("ES_NORMAL2.bmp", 1, 1, 1, 25, 25, delayedImage);
-  packArchive.loadDividedGraphs("ES_SGARDEN.bmp", 5, 1, 5, 37, 20, seedImages);
-  packArchive.loadDividedGraphs("ES_FIRE.bmp", 2, 2, 1, 50, 50, fireImages);
-  packArchive.loadDividedGraphs("ES_ICEEDGE.bmp", 16, 4, 4, 50, 120, iceEdgeImages);
-  packArchive.loadDividedGraphs("ES_LOGIONPAR.bmp", 5, 5, 1, 15, 15, particleImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"LBOTTOM.bmp", &wingGlowImage},
+      {"LOGION.bmp", wingImages, 5, 5, 1, 50, 50},
+      {"ES_GUNG.bmp", &bounceImage},
+      {"ES_SQSHOT.bmp", &zigzagImage},
+      {"ES_SDRAIN.bmp", &brakeImage},
+      {"ES_DIVINE.bmp", &lanceImage},
+      {"ES_PREV.bmp", &curveImage},
+      {"ES_PRSPEC.bmp", &trailImage},
+      {"ES_BINSTALL.bmp", &convergingImage},
+      {"ES_NORMAL2.bmp", delayedImage, 1, 1, 1, 25, 25},
+      {"ES_SGARDEN.bmp", seedImages, 5, 1, 5, 37, 20},
+      {"ES_FIRE.bmp", fireImages, 2, 2, 1, 50, 50},
+      {"ES_ICEEDGE.bmp", iceEdgeImages, 16, 4, 4, 50, 120},
+      {"ES_LOGIONPAR.bmp", particleImages, 5, 5, 1, 15, 15},
+  });
 
   std::memset(bossParts, 0, sizeof bossParts);
   for (int i = 0; i < 5; ++i) {
@@ -79,8 +73,7 @@ void LogionBoss::update() {
   frameCounter += 1;
   if (frameCounter > kAttackLength) {
     // The sixth attack only while the boss is below a third of its hit points.
-    bossPhase = static_cast<int8_t>(bossHp < bossMaxHp * 0.3333333333333333 ? GetRandom(5)
-                                                                             : GetRandom(4));
+    bossPhase = static_cast<int8_t>(bossHpBelow(kOneThird) ? GetRandom(5) : GetRandom(4));
     patternStep = 0;
     frameCounter = 0;
   }
@@ -109,17 +102,18 @@ void LogionBoss::attack0() {
   const int32_t t = frameCounter;
   const BossPart& w = wing(0);
   if (patternStep == 1) {
-    spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 5.0, kAttackLength - t, 7, delayedImage);
+    spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 5.0, kAttackLength - t, kDelayedShot,
+                        delayedImage);
     return;
   }
   int r = GetRandom(1);
   int s = GetRandom(5);
-  spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 15.0 + s, 0, 2, &fireImages[r]);
+  spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 15.0 + s, 0, kFireballShot, &fireImages[r]);
   r = GetRandom(1);
   s = GetRandom(5);
   const int32_t ty = playerY + GetRandom(80) - 40;
   const int32_t tx = playerX + GetRandom(80) - 40;
-  spawnAimedEnemyShot(w.x, w.y, tx, ty, 15.0 + s, 0, 2, &fireImages[r]);
+  spawnAimedEnemyShot(w.x, w.y, tx, ty, 15.0 + s, 0, kFireballShot, &fireImages[r]);
 }
 
 // Lances falling from above the screen, or rings of curving shots from wing 1
@@ -128,14 +122,16 @@ void LogionBoss::attack1() {
   if (chooseVariant()) return;
   const int32_t t = frameCounter;
   if (patternStep == 1) {
-    if (t % 100 < 25) placeEnemyShot(GetRandom(620) + 10, -200.0, 0.0, 0, 63, &lanceImage);
+    if (t % 100 < 25) {
+      placeEnemyShot(GetRandom(620) + 10, -200.0, 0.0, 0, kFallingLance, &lanceImage);
+    }
     return;
   }
   if (t % 20 != 0) return;
   const BossPart& w = wing(1);
   for (int i = 0; i < 5; ++i) {
-    spawnEnemyShot(w.x, w.y, 1.2566370614356 * i, 0.0, 0, 56, &curveImage);
-    spawnEnemyShot(w.x, w.y, degrees(36 + 72 * i), 0.0, 1, 56, &curveImage);
+    spawnEnemyShot(w.x, w.y, degrees(72) * i, 0.0, 0, kCurvingShot, &curveImage);
+    spawnEnemyShot(w.x, w.y, degrees(36 + 72 * i), 0.0, 1, kCurvingShot, &curveImage);
   }
 }
 
@@ -148,7 +144,7 @@ void LogionBoss::attack2() {
   if (frameCounter % 50 != 0) return;
   const BossPart& w = wing(2);
   for (int i = 0; i < 4; ++i) {
-    spawnEnemyShot(w.x, w.y, degrees(90 * i), 6.0, 0, 61, &zigzagImage);
+    spawnEnemyShot(w.x, w.y, degrees(90 * i), 6.0, 0, kZigzagShot, &zigzagImage);
   }
 }
 
@@ -159,13 +155,15 @@ void LogionBoss::attack3() {
   const int32_t t = frameCounter;
   const BossPart& w = wing(3);
   if (patternStep == 1) {
-    if (t % 100 == 0) spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 25.0, 300, 59, &bounceImage);
+    if (t % 100 == 0) {
+      spawnAimedEnemyShot(w.x, w.y, playerX, playerY, 25.0, 300, kBouncingTrailShot, &bounceImage);
+    }
     return;
   }
   if (t % 25 != 0) return;
   const double speed = 6.0 + 0.02 * (400.0 - w.y);
   for (int i = 0; i < 2; ++i) {
-    spawnEnemyShot(w.x, w.y, degrees(60 + GetRandom(60)), speed, 0, 43, iceEdgeImages);
+    spawnEnemyShot(w.x, w.y, degrees(60 + GetRandom(60)), speed, 0, kRisingIceEdge, iceEdgeImages);
   }
 }
 
@@ -178,7 +176,7 @@ void LogionBoss::attack4() {
     if (t % 100 < 30) {
       const BossPart& w = wing(4);
       const double speed = 10.0 + GetRandom(5);
-      spawnEnemyShot(w.x, w.y, degrees(GetRandom(360)), speed, 0, 62, &brakeImage);
+      spawnEnemyShot(w.x, w.y, degrees(GetRandom(360)), speed, 0, kBrakingShot, &brakeImage);
     }
     return;
   }
@@ -186,7 +184,7 @@ void LogionBoss::attack4() {
   for (int i = 0; i < 12; ++i) {
     const double a = degrees(GetRandom(360));
     spawnEnemyShot(playerX + 300.0 * std::cos(a), playerY + 300.0 * std::sin(a), a - kPi, 23.0,
-                   -5 * i, 27, &convergingImage, &trailImage);
+                   -5 * i, kConvergingShot, &convergingImage, &trailImage);
   }
 }
 
@@ -200,7 +198,7 @@ void LogionBoss::attack5() {
   if (t >= 80 || t % 20 != 0) return;
   for (int i = 0; i < 5; ++i) {
     const double speed = 10.0 + GetRandom(5);
-    spawnEnemyShot(320.0, 195.0, degrees(t + 72 * i - 2), speed, 0, 64, &seedImages[i]);
+    spawnEnemyShot(320.0, 195.0, degrees(t + 72 * i - 2), speed, 0, kSeedDropper, &seedImages[i]);
   }
 }
 
@@ -218,7 +216,7 @@ void LogionBoss::draw() {
     DrawGraphAt(static_cast<int>(w.x) - 25, static_cast<int>(w.y) - 25, wingImages[i], 0);
     // The wing whose attack runs glitters; no wing does during attack 5.
     if (*playState == 0 && bossPhase == i) {
-      spawnEnemyShot(w.x, w.y, degrees(GetRandom(360)), 2.0, 20, 66, &particleImages[i]);
+      spawnEnemyShot(w.x, w.y, degrees(GetRandom(360)), 2.0, 20, kWingParticle, &particleImages[i]);
     }
   }
 

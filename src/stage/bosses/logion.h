@@ -26,20 +26,21 @@ class LogionBoss : public Boss {
   int32_t ringRadius = 170;
   double ringTilt = 0.0;  // about the vertical axis: the ring is ringRadius x cos(tilt) wide
   double ringTurn = 0.0;  // in the screen plane
-  int wingImages[5] = {-1, -1, -1, -1, -1};
-  int wingGlowImage = -1;
-  int bounceImage = -1;
-  int zigzagImage = -1;
-  int brakeImage = -1;
-  int lanceImage = -1;
-  int delayedImage[1] = {-1};
-  int seedImages[5] = {-1, -1, -1, -1, -1};
-  int fireImages[2] = {-1, -1};
-  int curveImage = -1;
-  int iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  int convergingImage = -1;
-  int trailImage = -1;
-  int particleImages[5] = {-1, -1, -1, -1, -1};
+  GraphHandle wingImages[5] = {-1, -1, -1, -1, -1};
+  GraphHandle wingGlowImage = -1;
+  GraphHandle bounceImage = -1;
+  GraphHandle zigzagImage = -1;
+  GraphHandle brakeImage = -1;
+  GraphHandle lanceImage = -1;
+  GraphHandle delayedImage[1] = {-1};
+  GraphHandle seedImages[5] = {-1, -1, -1, -1, -1};
+  GraphHandle fireImages[2] = {-1, -1};
+  GraphHandle curveImage = -1;
+  GraphHandle iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                   -1, -1, -1, -1, -1, -1, -1, -1};
+  GraphHandle convergingImage = -1;
+  GraphHandle trailImage = -1;
+  GraphHandle particleImages[5] = {-1, -1, -1, -1, -1};
 
   static constexpr double kFullHp = 4000.0;
   static constexpr double kRingCentreX = 320.0;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
@@ -35,26 +35,26 @@ void ZechariahBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   for (int i = 0; i < kSatellites; ++i) {
     BossPart& satellite = bossParts[i];
     satellite.state = 1;
-    satellite.angle = (kFirstSatelliteDegrees + kSatelliteSpacingDegrees * i) * kDegToRad;
+    satellite.angle = degrees(kFirstSatelliteDegrees + kSatelliteSpacingDegrees * i);
     placeOnRing(satellite);
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZECHARIAH.bmp", &bossImage);
-  packArchive.loadGraph("ZECHARIAH_SUB1.bmp", &satelliteImage);
-  packArchive.loadGraph("ES_BTSPEC.bmp", &spiralShotImage);
-  packArchive.loadGraph("ES_SPIN2.bmp", &spinShotImage);
-  packArchive.loadGraph("ES_SFSHOT.bmp", &bombImage);
-  packArchive.loadGraph("ES_SFEXP.bmp", &bombExplosionImage);
-  packArchive.loadGraph("ES_SFWAVE.bmp", &shockWaveImage);
-  packArchive.loadDividedGraphs("ES_NORMAL2.bmp", 3, 3, 1, 25, 25, normalShotImages);
-  packArchive.loadDividedGraphs("ES_PARTICLE.bmp", 3, 3, 1, 15, 15, particleImages);
-  packArchive.loadDividedGraphs("ES_FIRE.bmp", 2, 2, 1, 50, 50, fireImages);
-  packArchive.loadDividedGraphs("ES_EXPLODE.bmp", 16, 4, 4, 160, 160, blastImages);
-  packArchive.loadDividedGraphs("ES_SFLIGHT.bmp", 3, 1, 3, 200, 20, lightImages);
-  packArchive.loadDividedGraphs("ES_SFLIGHT2.bmp", 3, 1, 3, 70, 7, smallLightImages);
-  packArchive.loadDividedGraphs("ES_SFPARTICLE.bmp", 3, 3, 1, 30, 30, bombParticleImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZECHARIAH.bmp", &bossImage},
+      {"ZECHARIAH_SUB1.bmp", &satelliteImage},
+      {"ES_BTSPEC.bmp", &spiralShotImage},
+      {"ES_SPIN2.bmp", &spinShotImage},
+      {"ES_SFSHOT.bmp", &bombImage},
+      {"ES_SFEXP.bmp", &bombExplosionImage},
+      {"ES_SFWAVE.bmp", &shockWaveImage},
+      {"ES_NORMAL2.bmp", normalShotImages, 3, 3, 1, 25, 25},
+      {"ES_PARTICLE.bmp", particleImages, 3, 3, 1, 15, 15},
+      {"ES_FIRE.bmp", fireImages, 2, 2, 1, 50, 50},
+      {"ES_EXPLODE.bmp", blastImages, 16, 4, 4, 160, 160},
+      {"ES_SFLIGHT.bmp", lightImages, 3, 1, 3, 200, 20},
+      {"ES_SFLIGHT2.bmp", smallLightImages, 3, 1, 3, 70, 7},
+      {"ES_SFPARTICLE.bmp", bombParticleImages, 3, 3, 1, 30, 30},
+  });
 }
 
 double ZechariahBoss::directionToShip() const {
@@ -77,7 +77,7 @@ void ZechariahBoss::fireballsAtShip() {
     const BossPart& satellite = bossParts[i];
     const int cell = GetRandom(1);
     const double speed = 3 * currentDifficulty - 2 + GetRandom(3);
-    spawnAimedEnemyShot(satellite.x, satellite.y, playerX, playerY, speed, 0, 2,
+    spawnAimedEnemyShot(satellite.x, satellite.y, playerX, playerY, speed, 0, kFireballShot,
                         &fireImages[cell]);
   }
 }
@@ -108,7 +108,7 @@ void ZechariahBoss::slide() {
 // Dips from y 80 to 140 and back every 180 frames. The sine is taken of the
 // radian value: the counter runs past 359 in a pattern of 361 frames.
 void ZechariahBoss::swoop() {
-  const double s = std::sin(frameCounter * kDegToRad) * 60.0;
+  const double s = std::sin(degrees(frameCounter)) * 60.0;
   if (swoopFlag == 1) {
     bossY = kRestY + s;
     if (s < 0) swoopFlag = 0;
@@ -138,7 +138,7 @@ void ZechariahBoss::updatePhase0() {
       if (firesOn(frameCounter, 50 - 8 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(static_cast<int>(s.x), static_cast<int>(s.y), playerX, playerY,
-                              7.0, 0, 1, &normalShotImages[1]);
+                              7.0, 0, kNormalShot, &normalShotImages[1]);
         });
       }
       ends(251, 1, 2);
@@ -146,13 +146,13 @@ void ZechariahBoss::updatePhase0() {
     case 1:
       if (firesOn(frameCounter, 35 - 5 * d)) {
         forSatellites(1, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, 1, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, kNormalShot, &normalShotImages[0]);
         });
       }
       if (firesOn(frameCounter, 150 - 20 * d)) {
         aimAngle = directionToShip();
         forSatellites(1, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, aimAngle, 6.0, 0, 8, &spinShotImage);
+          spawnEnemyShot(s.x, s.y, aimAngle, 6.0, 0, kSpinningShot, &spinShotImage);
         });
       }
       ends(321, 2, 3);
@@ -161,13 +161,15 @@ void ZechariahBoss::updatePhase0() {
       slide();
       if (firesOn(frameCounter, 45 - 5 * d)) {
         forSatellites(1, [&](BossPart& s) {
-          spawnAimedEnemyShot(s.x, s.y, playerX, playerY, 5.0, 0, 1, &normalShotImages[1]);
+          spawnAimedEnemyShot(s.x, s.y, playerX, playerY, 5.0, 0, kNormalShot,
+                              &normalShotImages[1]);
         });
       }
       if (firesOn(frameCounter, 45 - 6 * d)) {
         const int centreX = static_cast<int>(bossX), centreY = static_cast<int>(bossY);
         forSatellites(1, [&](BossPart& s) {
-          spawnAimedEnemyShot(s.x, s.y, centreX, centreY, 2.0, 0, 1, &normalShotImages[0]);
+          spawnAimedEnemyShot(s.x, s.y, centreX, centreY, 2.0, 0, kNormalShot,
+                              &normalShotImages[0]);
         });
       }
       ends(181, 3, 1);
@@ -175,12 +177,12 @@ void ZechariahBoss::updatePhase0() {
     case 3:
       if (firesOn(frameCounter, 13 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, 1, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, kNormalShot, &normalShotImages[0]);
         });
       }
       if (firesOn(frameCounter, 150 - 20 * d)) {
         forSatellites(stepB, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 0.0, 50, 3, blastImages);
+          spawnEnemyShot(s.x, s.y, s.angle, 0.0, 50, kBlastDropper, blastImages);
         });
       }
       ends(481, 4, 3);
@@ -189,7 +191,7 @@ void ZechariahBoss::updatePhase0() {
       if (firesOn(frameCounter, 14 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
           for (double speed : {2.0, 4.0, 6.0}) {
-            spawnEnemyShot(s.x, s.y, s.angle, speed, 0, 1, &normalShotImages[2]);
+            spawnEnemyShot(s.x, s.y, s.angle, speed, 0, kNormalShot, &normalShotImages[2]);
           }
         });
       }
@@ -199,12 +201,12 @@ void ZechariahBoss::updatePhase0() {
         if (m == 1) aimAngle = directionToShip();
         if (m >= 1 && m <= 29) {
           forSatellites(1, [&](BossPart& s) {
-            spawnEnemyShot(s.x, s.y, aimAngle, 4.0, 30 - m, 7, &normalShotImages[0]);
+            spawnEnemyShot(s.x, s.y, aimAngle, 4.0, 30 - m, kDelayedShot, &normalShotImages[0]);
           });
         }
       }
       // The hit points are looked at only when the whole cycle is over.
-      if (ends(451, 0, 3) && bossMaxHp * 0.6666666666666666 > bossHp) {
+      if (ends(451, 0, 3) && bossHpBelow(kTwoThirds)) {
         bossPhase = 1;
         patternStep = 0;
         frameCounter = 0;
@@ -222,7 +224,7 @@ void ZechariahBoss::updatePhase1() {
 
   // Below a third the boss moves on to its last phase, but this frame still
   // runs the phase-1 pattern of the new step number.
-  if (bossHp < bossMaxHp * 0.3333333333333333) {
+  if (bossHpBelow(kOneThird)) {
     bossPhase += 1;
     patternStep = (d > 3) ? 0 : 1;
     frameCounter = 0;
@@ -241,7 +243,7 @@ void ZechariahBoss::updatePhase1() {
       if (frameCounter % 50 < 45) {
         const int32_t counter = (120 - frameCounter) % 20 + 1;
         forSatellites(stepC, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 1.0, counter, 7, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, 1.0, counter, kDelayedShot, &normalShotImages[0]);
         });
       }
       if (frameCounter > 120) next(1);
@@ -254,13 +256,14 @@ void ZechariahBoss::updatePhase1() {
       if (firesOn(frameCounter, 20 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
           const double speed = 3 + GetRandom(5);
-          spawnAimedEnemyShot(s.x, s.y, playerX, playerY, speed, 0, 1, &normalShotImages[1]);
+          spawnAimedEnemyShot(s.x, s.y, playerX, playerY, speed, 0, kNormalShot,
+                              &normalShotImages[1]);
         });
       }
       if (d >= 4) {
         const int32_t counter = (250 - frameCounter) % 50 + 1;
         forSatellites(stepC, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 3.0, counter, 7, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, 3.0, counter, kDelayedShot, &normalShotImages[0]);
         });
       }
       if (frameCounter > 250) next(3);
@@ -268,7 +271,7 @@ void ZechariahBoss::updatePhase1() {
     case 3:
       aimAngle = directionToShip();
       if (firesOn(frameCounter, 15 - 2 * d)) {
-        spawnSnakingEnemyShot(bossX, bossY, aimAngle, 13.0, 0, 6, &spiralShotImage);
+        spawnSnakingEnemyShot(bossX, bossY, aimAngle, 13.0, 0, kSnakingShot, &spiralShotImage);
       }
       if (frameCounter > 350) next(4);
       break;
@@ -277,7 +280,7 @@ void ZechariahBoss::updatePhase1() {
       swoop();
       if (firesOn(frameCounter, 25 - 4 * d)) {
         for (int cell = 0; cell < 3; ++cell) {
-          spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 2.0, 0, 1,
+          spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 2.0, 0, kNormalShot,
                               &normalShotImages[cell]);
         }
       }
@@ -309,7 +312,7 @@ void ZechariahBoss::updatePhase2() {
       if (firesOn(frameCounter, 20 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
           spawnAimedEnemyShot(static_cast<int>(s.x), static_cast<int>(s.y), playerX, playerY,
-                              10.0, 0, 1, &normalShotImages[1]);
+                              10.0, 0, kNormalShot, &normalShotImages[1]);
         });
       }
       break;
@@ -317,7 +320,7 @@ void ZechariahBoss::updatePhase2() {
       if (dash()) next(d >= 4 ? 3 : 4);
       if (firesOn(frameCounter, 30 - 3 * d)) {
         forSatellites(1, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, 1, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, outwardSpeed, 0, kNormalShot, &normalShotImages[0]);
         });
       }
       break;
@@ -326,14 +329,14 @@ void ZechariahBoss::updatePhase2() {
       if (firesOn(frameCounter, 6 - d)) {
         const int32_t counter = (250 - frameCounter) % 50 + 1;
         forSatellites(1, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 3.0, counter, 7, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, 3.0, counter, kDelayedShot, &normalShotImages[0]);
         });
       }
       break;
     case 4:
       if (firesOn(frameCounter, 13 - 2 * d)) {
         forSatellites(stepA, [&](BossPart& s) {
-          spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, 1, &normalShotImages[0]);
+          spawnEnemyShot(s.x, s.y, s.angle, 3.0, 0, kNormalShot, &normalShotImages[0]);
         });
       }
       if (d >= 4) {
@@ -342,7 +345,7 @@ void ZechariahBoss::updatePhase2() {
         if (m == 1) aimAngle = directionToShip();
         if (m >= 1 && m <= 29) {
           forSatellites(1, [&](BossPart& s) {
-            spawnEnemyShot(s.x, s.y, aimAngle, 4.0, 30 - m, 7, &normalShotImages[0]);
+            spawnEnemyShot(s.x, s.y, aimAngle, 4.0, 30 - m, kDelayedShot, &normalShotImages[0]);
           });
         }
       }
@@ -355,7 +358,7 @@ void ZechariahBoss::updatePhase2() {
         aimAngle = directionToShip();
         for (int k = 0; k < kSatellites; ++k) {
           const BossPart& s = bossParts[k];
-          spawnEnemyShot(s.x, s.y, aimAngle + (30 * k - 120) * kDegToRad, 6.0, 0, 8,
+          spawnEnemyShot(s.x, s.y, aimAngle + degrees(30 * k - 120), 6.0, 0, kSpinningShot,
                          &spinShotImage);
         }
       }
@@ -412,15 +415,15 @@ bool ZechariahBoss::dash() {
     for (int i = 0; i < kSatellites; ++i) {
       const BossPart& s = bossParts[i];
       const int cell = GetRandom(1);
-      spawnEnemyShot(s.x, s.y, s.angle, 4.0, 30, 2, &fireImages[cell]);
+      spawnEnemyShot(s.x, s.y, s.angle, 4.0, 30, kFireballShot, &fireImages[cell]);
     }
     if (n > 15) {
       const double heading = std::atan2(bossVelY, bossVelX);
       const int r = GetRandom(30);
-      aimAngle = (GetRandom(180) + 90) * kDegToRad + heading;
+      aimAngle = degrees(GetRandom(180) + 90) + heading;
       const int cell = GetRandom(2);
       spawnEnemyShot(bossX + r * std::cos(aimAngle), bossY + r * std::sin(aimAngle), heading,
-                     0.0, 0, 13, &lightImages[cell]);
+                     0.0, 0, kSmokeParticle, &lightImages[cell]);
     }
     return false;
   }
@@ -440,18 +443,18 @@ bool ZechariahBoss::bombPattern() {
   const int32_t n = ++bombCounter;
   if (n < 530) {
     if (n % 4 == 0) {
-      const double a = GetRandom(360) * kDegToRad;
+      const double a = degrees(GetRandom(360));
       const int cell = GetRandom(2);
       spawnAnchoredEnemyShot(std::cos(a) * 50.0, std::sin(a) * 50.0, &bossX, &bossY, a, 0.0,
-                             0, 10, &lightImages[cell]);
+                             0, kAttachedLight, &lightImages[cell]);
     }
     if (n == 70) {
       for (int i = 0; i < 10; ++i) {
-        spawnEnemyShot(0.0, 0.0, i * 0.6283185307178, 0.0, 300, 11, &spiralShotImage);
+        spawnEnemyShot(0.0, 0.0, i * degrees(36), 0.0, 300, kSpiralInShot, &spiralShotImage);
       }
     }
     if (n == 310) {
-      spawnEnemyShot(bossX, bossY, 0.0, 0.0, 220, 12, &bombImage, bombParticleImages,
+      spawnEnemyShot(bossX, bossY, 0.0, 0.0, 220, kBomb, &bombImage, bombParticleImages,
                      lightImages, particleImages, &bombExplosionImage, smallLightImages,
                      &shockWaveImage);
     }
@@ -473,7 +476,7 @@ void ZechariahBoss::draw() {
   for (int i = 0; i < kSatellites; ++i) {
     BossPart& satellite = bossParts[i];
     if (!destroyed) {
-      satellite.angle += spin * kDegToRad;
+      satellite.angle += degrees(spin);
       placeOnRing(satellite);
     }
     DrawGraphRotated(static_cast<int>(satellite.x), static_cast<int>(satellite.y), 1.0,

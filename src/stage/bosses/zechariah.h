@@ -30,19 +30,20 @@ class ZechariahBoss : public Boss {
   int32_t spinUpCounter = 0;
   int32_t dashCounter = 0;
   int32_t bombCounter = 0;
-  int satelliteImage = -1;
-  int normalShotImages[3] = {-1, -1, -1};
-  int particleImages[3] = {-1, -1, -1};
-  int spiralShotImage = -1;
-  int spinShotImage = -1;
-  int bombImage = -1;
-  int bombExplosionImage = -1;
-  int shockWaveImage = -1;
-  int lightImages[3] = {-1, -1, -1};
-  int smallLightImages[3] = {-1, -1, -1};
-  int bombParticleImages[3] = {-1, -1, -1};
-  int fireImages[2] = {-1, -1};
-  int blastImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  GraphHandle satelliteImage = -1;
+  GraphHandle normalShotImages[3] = {-1, -1, -1};
+  GraphHandle particleImages[3] = {-1, -1, -1};
+  GraphHandle spiralShotImage = -1;
+  GraphHandle spinShotImage = -1;
+  GraphHandle bombImage = -1;
+  GraphHandle bombExplosionImage = -1;
+  GraphHandle shockWaveImage = -1;
+  GraphHandle lightImages[3] = {-1, -1, -1};
+  GraphHandle smallLightImages[3] = {-1, -1, -1};
+  GraphHandle bombParticleImages[3] = {-1, -1, -1};
+  GraphHandle fireImages[2] = {-1, -1};
+  GraphHandle blastImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                 -1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
   void updatePhase0();

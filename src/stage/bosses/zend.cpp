@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
 
 namespace {
 
-constexpr double kThreeHalfPi = 4.7123889803834995;
-constexpr double kOrbStep = 0.052359877559816664;  // 3 degrees per orb pass
+constexpr double kThreeHalfPi = 3 * kHalfPi;
+constexpr double kOrbStep = degrees(3);  // per orb pass
 
 // Frames per stage of a relocation and the fade step per frame, by phase: the
 // boss moves faster as the fight goes on.
@@ -36,6 +36,11 @@ int32_t spiralInterval(int32_t d) {
   return kIntervals[d - 2];
 }
 
+// The pattern step of the relocation that follows an attack, in phase 0 and
+// in phases 1 and 2.
+constexpr int32_t kPhase0RelocationStep = 5;
+constexpr int32_t kRelocationStep = 6;
+
 double aimAtPlayer() { return std::atan2(playerY - bossY, playerX - bossX); }
 
 }  // namespace
@@ -54,10 +59,9 @@ void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   bossVelY = 0.0;
 
   // Two sets of four orbs, 5 degrees apart, swinging opposite ways.
-  static constexpr double kForward[4] = {0.0, 0.08726646259969445, 0.1745329251993889,
-                                         0.26179938779908335};
-  static constexpr double kBackward[4] = {3.141592653589, 3.0543261909893054,
-                                          2.967059728389611, 2.8797932657899166};
+  static constexpr double kForward[4] = {0.0, degrees(5), degrees(10), degrees(15)};
+  static constexpr double kBackward[4] = {kPi, kPi - degrees(5), kPi - degrees(10),
+                                          kPi - degrees(15)};
   for (int i = 0; i < 4; ++i) {
     bossParts[i].state = 1;
     bossParts[i].angle = kForward[i];
@@ -65,25 +69,25 @@ void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     bossParts[i + 4].angle = kBackward[i];
   }
 
-  packArchive.reopen();
-  // The body image only gives the layers their place and the hit box its size.
-  packArchive.loadGraph("ZEND.bmp", &bossImage);
-  packArchive.loadGraph("ZEND2.bmp", &glowImage);
-  packArchive.loadDividedGraphs("ZEND_AVESTA.bmp", 4, 4, 1, 95, 170, layerImages);
-  packArchive.loadGraph("ES_EMIX.bmp", &bladeCarrierImage);
-  packArchive.loadGraph("ES_PRSPEC.bmp", &laserImage);
-  packArchive.loadGraph("ES_BINSTALL.bmp", &convergingImage);
-  packArchive.loadGraph("ES_GSSHOT.bmp", &vortexShotImage);
-  packArchive.loadGraph("ES_GSPARTICLE.bmp", &vortexParticleImage);
-  packArchive.loadGraph("ES_SPRISONV.bmp", &verticalBarImage);
-  packArchive.loadGraph("ES_SPRISONH.bmp", &horizontalBarImage);
-  packArchive.loadGraph("ES_BIWAVE.bmp", &waveImage);
-  packArchive.loadDividedGraphs("ES_E5FIRE.bmp", 2, 2, 1, 20, 20, fireOrbImages);
-  packArchive.loadDividedGraphs("ES_NORMAL5.bmp", 3, 3, 1, 20, 20, normalImages);
-  packArchive.loadDividedGraphs("ES_GSWAVE.bmp", 3, 3, 1, 140, 140, vortexWaveImages);
-  packArchive.loadDividedGraphs("ES_GSLIGHT.bmp", 3, 1, 3, 70, 7, vortexLightImages);
-  packArchive.loadDividedGraphs("ES_DIABOLOS.bmp", 4, 4, 1, 25, 25, reaimImages);
-  packArchive.closeFile();
+  loadPackImages({
+      // The body image only gives the layers their place and the hit box its size.
+      {"ZEND.bmp", &bossImage},
+      {"ZEND2.bmp", &glowImage},
+      {"ZEND_AVESTA.bmp", layerImages, 4, 4, 1, 95, 170},
+      {"ES_EMIX.bmp", &bladeCarrierImage},
+      {"ES_PRSPEC.bmp", &laserImage},
+      {"ES_BINSTALL.bmp", &convergingImage},
+      {"ES_GSSHOT.bmp", &vortexShotImage},
+      {"ES_GSPARTICLE.bmp", &vortexParticleImage},
+      {"ES_SPRISONV.bmp", &verticalBarImage},
+      {"ES_SPRISONH.bmp", &horizontalBarImage},
+      {"ES_BIWAVE.bmp", &waveImage},
+      {"ES_E5FIRE.bmp", fireOrbImages, 2, 2, 1, 20, 20},
+      {"ES_NORMAL5.bmp", normalImages, 3, 3, 1, 20, 20},
+      {"ES_GSWAVE.bmp", vortexWaveImages, 3, 3, 1, 140, 140},
+      {"ES_GSLIGHT.bmp", vortexLightImages, 3, 1, 3, 70, 7},
+      {"ES_DIABOLOS.bmp", reaimImages, 4, 4, 1, 25, 25},
+  });
 }
 
 void ZendBoss::update() {
@@ -100,11 +104,16 @@ void ZendBoss::relocateThenChoose(double hpShare, int8_t nextPhase) {
   if (!relocate()) return;
   frameCounter = 0;
   patternStep = GetRandom(4);
-  if (bossMaxHp * hpShare > bossHp) {
+  if (bossHpBelow(hpShare)) {
     bossPhase = nextPhase;
     patternStep = 0;
     frameCounter = 0;
   }
+}
+
+void ZendBoss::startRelocation(int32_t step) {
+  frameCounter = 0;
+  patternStep = step;
 }
 
 bool ZendBoss::relocate() {
@@ -145,7 +154,7 @@ bool ZendBoss::relocate() {
 }
 
 void ZendBoss::spawnChargingOrb(double x, double y) {
-  spawnEnemyShotAtEnd(x, y, 0.0, 0.0, 100, 23, &glowImage, &laserImage);
+  spawnEnemyShotAtEnd(x, y, 0.0, 0.0, 100, kChargingOrb, &glowImage, &laserImage);
 }
 
 void ZendBoss::updatePhase0() {
@@ -157,13 +166,13 @@ void ZendBoss::updatePhase0() {
         const double aim = aimAtPlayer();
         for (int32_t i = 0; i < 8 * d - 8; ++i) {
           double speed = 1.0 + 0.1 * GetRandom(20);
-          spawnEnemyShot(bossX, bossY, aim + (GetRandom(50) - 60) * kDegToRad, speed, 0, 1,
+          spawnEnemyShot(bossX, bossY, aim + degrees(GetRandom(50) - 60), speed, 0, kNormalShot,
                          &normalImages[0]);
           speed = 1.0 + 0.1 * GetRandom(20);
-          spawnEnemyShot(bossX, bossY, aim + (GetRandom(50) + 10) * kDegToRad, speed, 0, 1,
+          spawnEnemyShot(bossX, bossY, aim + degrees(GetRandom(50) + 10), speed, 0, kNormalShot,
                          &normalImages[0]);
           speed = 2.5 + 0.1 * GetRandom(15);
-          spawnEnemyShot(bossX, bossY, aim + (GetRandom(20) - 10) * kDegToRad, speed, 0, 1,
+          spawnEnemyShot(bossX, bossY, aim + degrees(GetRandom(20) - 10), speed, 0, kNormalShot,
                          &normalImages[1]);
         }
       }
@@ -171,7 +180,7 @@ void ZendBoss::updatePhase0() {
     case 1:  // blade carriers in random directions
       if (firesOn(frameCounter, 56 - 8 * d)) {
         for (int32_t i = 0; i < d; ++i) {
-          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, 5.0, 0, 19,
+          spawnEnemyShot(bossX, bossY, degrees(GetRandom(360)), 5.0, 0, kBladeCarrier,
                          &bladeCarrierImage);
         }
       }
@@ -180,31 +189,30 @@ void ZendBoss::updatePhase0() {
       if (firesOn(frameCounter, 100 - 10 * d)) {
         for (int32_t i = 0; i < 15 * d; ++i) {
           const double speed = 3.0 + 0.2 * GetRandom(20);
-          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, speed, 60, 26,
+          spawnEnemyShot(bossX, bossY, degrees(GetRandom(360)), speed, 60, kReaimingShot,
                          reaimImages);
         }
       }
       break;
     case 3:  // vertical prison bars falling from above
       if (firesOn(frameCounter, 60 - 10 * d)) {
-        spawnEnemyShot(GetRandom(600) + 20, -265.0, kHalfPi, 26.0, 200, 24, &verticalBarImage);
+        spawnEnemyShot(GetRandom(600) + 20, -265.0, kHalfPi, 26.0, 200, kVerticalPrisonBar,
+                       &verticalBarImage);
       }
       break;
     case 4:  // horizontal prison bars coming from the left
       if (firesOn(frameCounter, 60 - 10 * d)) {
-        spawnEnemyShot(-345.0, GetRandom(330) + 50, 0.0, 34.0, 200, 25, &horizontalBarImage);
+        spawnEnemyShot(-345.0, GetRandom(330) + 50, 0.0, 34.0, 200, kHorizontalPrisonBar,
+                       &horizontalBarImage);
       }
       break;
-    case 5:
-      relocateThenChoose(0.6666666666666666, 1);
+    case kPhase0RelocationStep:
+      relocateThenChoose(kTwoThirds, 1);
       return;
     default:
       return;
   }
-  if (t >= 160) {
-    frameCounter = 0;
-    patternStep = 5;
-  }
+  if (t >= 160) startRelocation(kPhase0RelocationStep);
 }
 
 void ZendBoss::updatePhase1() {
@@ -217,10 +225,10 @@ void ZendBoss::updatePhase1() {
         const int32_t n = volleyIndex;
         const int32_t p = n % 2;
         const int32_t life = 150 - 20 * n;
-        spawnEnemyShot((n + 1) * (640 / d), p * 1010 - 265, p * kPi + kHalfPi, 26.0, life, 24,
-                       &verticalBarImage);
-        spawnEnemyShot(p * 1330 - 345, (n + 1) * (480 / d), p * kPi, 34.0, life, 25,
-                       &horizontalBarImage);
+        spawnEnemyShot((n + 1) * (640 / d), p * 1010 - 265, p * kPi + kHalfPi, 26.0, life,
+                       kVerticalPrisonBar, &verticalBarImage);
+        spawnEnemyShot(p * 1330 - 345, (n + 1) * (480 / d), p * kPi, 34.0, life,
+                       kHorizontalPrisonBar, &horizontalBarImage);
         volleyIndex += 1;
       }
       if (t > 20 * d + 70) {
@@ -250,9 +258,9 @@ void ZendBoss::updatePhase1() {
         const double aim = aimAtPlayer();
         for (int32_t i = 0; i < d; ++i) {
           const double angle =
-              aim + 0.5235987755981667 * i - 0.26179938779908335 * (d - 1);
+              aim + degrees(30) * i - degrees(15) * (d - 1);
           for (int32_t j = 0; j < 8 * d; ++j) {
-            spawnEnemyShot(bossX, bossY, angle, 4.0 + 0.1 * j, 60, 26, reaimImages);
+            spawnEnemyShot(bossX, bossY, angle, 4.0 + 0.1 * j, 60, kReaimingShot, reaimImages);
           }
         }
       }
@@ -262,22 +270,19 @@ void ZendBoss::updatePhase1() {
       if (t % 60 == 1) {
         for (int32_t i = 0; i < 6 * d; ++i) {
           const double speed = 4.0 + 0.1 * GetRandom(20);
-          spawnEnemyShot(bossX, bossY, GetRandom(360) * kDegToRad, speed, 0, 67,
+          spawnEnemyShot(bossX, bossY, degrees(GetRandom(360)), speed, 0, kReturningShot,
                          &normalImages[2]);
         }
       }
       ended = t >= 150;
       break;
-    case 6:
-      relocateThenChoose(0.3333333333333333, 2);
+    case kRelocationStep:
+      relocateThenChoose(kOneThird, 2);
       return;
     default:
       return;
   }
-  if (ended) {
-    frameCounter = 0;
-    patternStep = 6;
-  }
+  if (ended) startRelocation(kRelocationStep);
 }
 
 void ZendBoss::updatePhase2() {
@@ -295,26 +300,28 @@ void ZendBoss::updatePhase2() {
       break;
     case 1:  // two four-way spirals turning opposite ways
       if (firesOn(frameCounter, spiralInterval(d))) {
-        const double c = t * 0.078539816339725;
+        const double c = t * degrees(4.5);
         const double angles[8] = {c,      c + kHalfPi,     c + kPi,     c + kThreeHalfPi,
                                   -c,     kHalfPi - c,     kPi - c,     kThreeHalfPi - c};
-        for (double a : angles) spawnEnemyShot(bossX, bossY, a, 4.0, 0, 1, &normalImages[0]);
+        for (double a : angles) {
+          spawnEnemyShot(bossX, bossY, a, 4.0, 0, kNormalShot, &normalImages[0]);
+        }
       }
       ended = t >= 200;
       break;
     case 2:  // shots closing in on the ship from a circle around it
       if (t % 60 == 0) {
         for (int32_t i = 0; i < 2 * d; ++i) {
-          const double a = GetRandom(360) * kDegToRad;
+          const double a = degrees(GetRandom(360));
           spawnEnemyShot(playerX + 300.0 * std::cos(a), playerY + 300.0 * std::sin(a), a - kPi,
-                         23.0, -5 * i, 27, &convergingImage, &laserImage);
+                         23.0, -5 * i, kConvergingShot, &convergingImage, &laserImage);
         }
       }
       ended = t >= 120;
       break;
     case 3:  // a vortex toward the ship, with charging orbs near the body
       if (t == 10) {
-        spawnEnemyShot(bossX, bossY, aimAtPlayer(), 2.0, 0, 16, &vortexParticleImage,
+        spawnEnemyShot(bossX, bossY, aimAtPlayer(), 2.0, 0, kVortex, &vortexParticleImage,
                        &vortexShotImage, vortexLightImages, vortexWaveImages);
       }
       if (firesOn(frameCounter, 130 - 20 * d, 1)) {
@@ -328,7 +335,7 @@ void ZendBoss::updatePhase2() {
         patternStep = 0;
       }
       return;
-    case 6:
+    case kRelocationStep:
       if (relocate()) {
         frameCounter = 0;
         patternStep = (d <= 2) ? GetRandom(2) : GetRandom(3);
@@ -337,10 +344,7 @@ void ZendBoss::updatePhase2() {
     default:
       return;
   }
-  if (ended) {
-    frameCounter = 0;
-    patternStep = 6;
-  }
+  if (ended) startRelocation(kRelocationStep);
 }
 
 // One pass over the orbs: each turns 3 degrees and is drawn on its swing line,

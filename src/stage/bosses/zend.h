@@ -20,26 +20,28 @@ class ZendBoss : public Boss {
   void updatePhase2();
   // One frame of the relocation; true on the frame it ends.
   bool relocate();
+  // Ends the running attack: the relocation (pattern step `step`) follows.
+  void startRelocation(int32_t step);
 
   int32_t targetX = 0, targetY = 0;  // the point of the current relocation
   int32_t fadeOffset = 0;       // added to every blend weight of the body and the orbs
   int32_t volleyIndex = 0;      // volleys fired so far by the prison grid
   int32_t relocationCounter = 0;  // frames into the relocation (0 = none under way)
-  int layerImages[4] = {-1, -1, -1, -1};
-  int glowImage = -1;  // the body glow, also the picture of the charging orbs
-  int fireOrbImages[2] = {-1, -1};
-  int normalImages[3] = {-1, -1, -1};
-  int bladeCarrierImage = -1;
-  int laserImage = -1;
-  int verticalBarImage = -1;
-  int horizontalBarImage = -1;
-  int convergingImage = -1;
-  int vortexShotImage = -1;
-  int vortexWaveImages[3] = {-1, -1, -1};
-  int vortexParticleImage = -1;
-  int vortexLightImages[3] = {-1, -1, -1};
-  int reaimImages[4] = {-1, -1, -1, -1};
-  int waveImage = -1;  // loaded with the rest of the set, drawn by nobody
+  GraphHandle layerImages[4] = {-1, -1, -1, -1};
+  GraphHandle glowImage = -1;  // the body glow, also the picture of the charging orbs
+  GraphHandle fireOrbImages[2] = {-1, -1};
+  GraphHandle normalImages[3] = {-1, -1, -1};
+  GraphHandle bladeCarrierImage = -1;
+  GraphHandle laserImage = -1;
+  GraphHandle verticalBarImage = -1;
+  GraphHandle horizontalBarImage = -1;
+  GraphHandle convergingImage = -1;
+  GraphHandle vortexShotImage = -1;
+  GraphHandle vortexWaveImages[3] = {-1, -1, -1};
+  GraphHandle vortexParticleImage = -1;
+  GraphHandle vortexLightImages[3] = {-1, -1, -1};
+  GraphHandle reaimImages[4] = {-1, -1, -1, -1};
+  GraphHandle waveImage = -1;  // loaded with the rest of the set, drawn by nobody
 
  private:
   // Relocates; on the frame that ends, picks the next attack of the phase at

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -12,15 +12,28 @@
 
 namespace {
 
-constexpr double kTurnStep = 0.052359877559816664;   // 3 degrees
-constexpr double kSpread = 0.3490658503987778;       // 20 degrees
-constexpr double kTwoThirds = 0.6666666666666666;
-constexpr double kOneThird = 0.3333333333333333;
+constexpr double kTurnStep = degrees(3);
+constexpr double kSpread = degrees(20);
 
-// Below two thirds of the hit points the choice of patterns widens, and again
-// below one third.
-bool belowTwoThirds() { return bossMaxHp * kTwoThirds > bossHp; }
-bool belowOneThird() { return bossMaxHp * kOneThird > bossHp; }
+// The body's patterns (patternStep): 0 chooses the next at random.
+enum BodyPattern : int32_t {
+  kChooseBodyPattern,
+  kNeedleFans,
+  kBouncingPair,
+  kAimedBouncingPair,
+  kRain,
+  kStrikes,
+  kThunder,
+};
+// The options' patterns (their part's mode): 0 chooses the next at random.
+enum OptionPattern : int32_t {
+  kChooseOptionPattern,
+  kNeedle,
+  kNeedleFan,
+  kSpinningNeedles,
+  kStrike,
+  kStrikeFan,
+};
 
 struct OptionStart {
   double x, y;
@@ -57,19 +70,19 @@ void ZephaniahBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
     o.hp = 50 * currentDifficulty - 50;
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZEPHANIAH.bmp", &bossImage);
-  packArchive.loadGraph("ZEPHANIAH_B1.bmp", &upperOrnamentImage);
-  packArchive.loadGraph("ZEPHANIAH_B2.bmp", &lowerOrnamentImage);
-  packArchive.loadGraph("ZEPHANIAH_SUB.bmp", &optionImage);
-  packArchive.loadGraph("ES_ESTRIKE.bmp", &strikeImage);
-  packArchive.loadGraph("ES_SRAIN.bmp", &rainImage);
-  packArchive.loadDividedGraphs("ES_NORMAL4.bmp", 2, 1, 2, 15, 5, needleImages);
-  packArchive.loadDividedGraphs("ES_TLIGHT.bmp", 3, 1, 3, 129, 13, lightImages);
-  packArchive.loadDividedGraphs("ES_REFLECT.bmp", 2, 2, 1, 18, 18, reflectImages);
-  packArchive.loadDividedGraphs("ES_THUNDER.bmp", 6, 1, 6, 800, 80, thunderImages);
-  packArchive.loadDividedGraphs("ES_TSPARTICLE.bmp", 3, 3, 1, 16, 16, thunderSparkImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZEPHANIAH.bmp", &bossImage},
+      {"ZEPHANIAH_B1.bmp", &upperOrnamentImage},
+      {"ZEPHANIAH_B2.bmp", &lowerOrnamentImage},
+      {"ZEPHANIAH_SUB.bmp", &optionImage},
+      {"ES_ESTRIKE.bmp", &strikeImage},
+      {"ES_SRAIN.bmp", &rainImage},
+      {"ES_NORMAL4.bmp", needleImages, 2, 1, 2, 15, 5},
+      {"ES_TLIGHT.bmp", lightImages, 3, 1, 3, 129, 13},
+      {"ES_REFLECT.bmp", reflectImages, 2, 2, 1, 18, 18},
+      {"ES_THUNDER.bmp", thunderImages, 6, 1, 6, 800, 80},
+      {"ES_TSPARTICLE.bmp", thunderSparkImages, 3, 3, 1, 16, 16},
+  });
 }
 
 void ZephaniahBoss::chooseGlideTarget() {
@@ -107,9 +120,9 @@ void ZephaniahBoss::fireFan() {
   const double originY = bossY + 65.0;
   const double aim = std::atan2(playerY - originY, playerX - bossX);
   for (int32_t i = 0; i < d; ++i) {
-    const double centre = aim + (30 * i) * kDegToRad - (15 * (d - 1)) * kDegToRad;
-    spawnEnemyShot(bossX, originY, centre + kDegToRad, 3.5, 0, 33, &needleImages[0]);
-    spawnEnemyShot(bossX, originY, centre - kDegToRad, 3.5, 0, 33, &needleImages[0]);
+    const double centre = aim + degrees(30 * i) - degrees(15 * (d - 1));
+    spawnEnemyShot(bossX, originY, centre + degrees(1), 3.5, 0, kNeedleShot, &needleImages[0]);
+    spawnEnemyShot(bossX, originY, centre - degrees(1), 3.5, 0, kNeedleShot, &needleImages[0]);
   }
 }
 
@@ -127,23 +140,23 @@ void ZephaniahBoss::fireThunderFrame() {
     ornamentY() -= 1.0;
     if (t >= 317) {
       frameCounter = 0;
-      patternStep = 0;
+      patternStep = kChooseBodyPattern;
     }
     return;
   }
   if (t % 4 == 0) {
     // Taken through cosine and sine, so the 360 that GetRandom can give is
     // simply a full turn.
-    const double a = GetRandom(360) * kDegToRad;
+    const double a = degrees(GetRandom(360));
     const int cell = GetRandom(2);
     spawnAnchoredEnemyShot(std::cos(a) * 20.0, std::sin(a) * 20.0 + 75.0, &bossX, &ornamentY(),
-                           a, 0.0, 0, 10, &lightImages[cell]);
+                           a, 0.0, 0, kAttachedLight, &lightImages[cell]);
   }
   const int32_t phase = t % 90;
   if (t % 2 == 0 && phase >= 61 && phase <= 89) {
     const int cell = GetRandom(5);
-    placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, 34, &thunderImages[cell],
-                   thunderSparkImages);
+    placeEnemyShot(playerX, playerY, 0.0, currentDifficulty - 12, kThunderBeam,
+                   &thunderImages[cell], thunderSparkImages);
   }
 }
 
@@ -151,16 +164,18 @@ void ZephaniahBoss::runPattern() {
   const int32_t d = currentDifficulty;
   const int32_t t = frameCounter;
   switch (patternStep) {
-    case 0: {
+    case kChooseBodyPattern: {
+      // The choice widens below two thirds of the hit points, and again below
+      // one third.
       int n = 1;
-      if (belowTwoThirds()) {
+      if (bossHpBelow(kTwoThirds)) {
         n = 3;
-        if (belowOneThird()) n = 5;
+        if (bossHpBelow(kOneThird)) n = 5;
       }
       patternStep = GetRandom(n) + 1;
       return;
     }
-    case 1: {
+    case kNeedleFans: {
       const int32_t cycle = 150 - 10 * d;
       if (cycle != 0) {
         const int32_t r = t % cycle;
@@ -168,39 +183,40 @@ void ZephaniahBoss::runPattern() {
       }
       break;
     }
-    case 2:
-    case 3:
+    case kBouncingPair:
+    case kAimedBouncingPair:
       if (firesOn(t, 33 - 5 * d)) {
-        const uint8_t kind = (patternStep == 2) ? 28 : 29;
-        int* images = (patternStep == 2) ? &reflectImages[0] : &reflectImages[1];
+        const bool aimed = patternStep == kAimedBouncingPair;
+        const uint8_t kind = aimed ? kBouncingAimedShot : kBouncingShot;
+        const GraphHandle* images = &reflectImages[aimed ? 1 : 0];
         spawnAimedEnemyShot(bossX - 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
         spawnAimedEnemyShot(bossX + 112.0, bossY - 50.0, playerX, playerY, 3.0, 0, kind, images);
       }
       break;
-    case 4:
+    case kRain:
       if (firesOn(t, 38 - 6 * d)) {
-        spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
-        spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, 32, &rainImage);
+        spawnEnemyShot(bossX - 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
+        spawnEnemyShot(bossX + 112.0, bossY - 50.0, -kHalfPi, 10.0, 0, kRainShot, &rainImage);
       }
       break;
-    case 5:
+    case kStrikes:
       if (firesOn(t, 60 - 10 * d)) {
-        const double angle = (210 + GetRandom(120)) * kDegToRad;
-        spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, 30, &strikeImage);
+        const double angle = degrees(210 + GetRandom(120));
+        spawnEnemyShot(bossX, bossY + 65.0, angle, 8.0, 20, kStrikeShot, &strikeImage);
       }
       break;
-    case 6:
+    case kThunder:
       fireThunderFrame();
       return;
     default:
       // Not a pattern of this boss: choose again.
-      patternStep = 0;
+      patternStep = kChooseBodyPattern;
       frameCounter = 0;
       return;
   }
   if (t == 150) {
     frameCounter = 0;
-    patternStep = 0;
+    patternStep = kChooseBodyPattern;
   }
 }
 
@@ -214,29 +230,29 @@ void ZephaniahBoss::runOption(BossPart* o) {
   }
   const int32_t u = o->timer;
 
-  if (o->mode == 0) {
+  if (o->mode == kChooseOptionPattern) {
     o->work1 = (GetRandom(600) + 20 - o->x) * 0.01;
     o->work2 = (GetRandom(380) + 20 - o->y) * 0.01;
     int n = 1;
-    if (belowTwoThirds()) {
+    if (bossHpBelow(kTwoThirds)) {
       n = 3;
-      if (belowOneThird()) n = 4;
+      if (bossHpBelow(kOneThird)) n = 4;
     }
     o->mode = GetRandom(n) + 1;
     return;
   }
-  if (o->mode < 0 || o->mode > 5) {
+  if (o->mode < 0 || o->mode > kStrikeFan) {
     // Not a pattern of the options: choose again next frame.
-    o->mode = 0;
+    o->mode = kChooseOptionPattern;
     o->timer = 0;
     return;
   }
 
-  // Patterns 1, 2, 4 and 5 aim at the ship for their first 99 frames and then
-  // hold their facing; pattern 3 spins. The raw angles are compared, so a
+  // Every pattern but the spinning one aims at the ship for its first 99
+  // frames and then holds its facing. The raw angles are compared, so a
   // facing beyond pi may turn the long way round.
   bool turned = false;
-  if (o->mode == 3) {
+  if (o->mode == kSpinningNeedles) {
     o->angle += kTurnStep;
     turned = true;
   } else if (u < 100) {
@@ -254,43 +270,43 @@ void ZephaniahBoss::runOption(BossPart* o) {
   const double a = o->angle;
   int32_t limit = 0;
   switch (o->mode) {
-    case 1:
-      if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
+    case kNeedle:
+      if (firesOn(u, 42 - 5 * d)) spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[0]);
       limit = 150;
       break;
-    case 2:
+    case kNeedleFan:
       if (firesOn(u, 65 - 6 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 3.0, 0, 33, &needleImages[0]);
-        spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[0]);
-        spawnEnemyShot(mx, my, a + kSpread, 3.0, 0, 33, &needleImages[0]);
+        for (double b : {a - kSpread, a, a + kSpread}) {
+          spawnEnemyShot(mx, my, b, 3.0, 0, kNeedleShot, &needleImages[0]);
+        }
       }
       limit = 150;
       break;
-    case 3: {
+    case kSpinningNeedles: {
       const int32_t cycle = 37 - 6 * d;
       if (cycle != 0) {
         const int32_t r = u % cycle;
-        if (r >= 1 && r <= 4) spawnEnemyShot(mx, my, a, 3.0, 0, 33, &needleImages[1]);
+        if (r >= 1 && r <= 4) spawnEnemyShot(mx, my, a, 3.0, 0, kNeedleShot, &needleImages[1]);
       }
       limit = 130;
       break;
     }
-    case 4:
-      if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
+    case kStrike:
+      if (firesOn(u, 62 - 8 * d)) spawnEnemyShot(mx, my, a, 5.0, -1, kStrikeShot, &strikeImage);
       limit = 120;
       break;
-    case 5:
+    case kStrikeFan:
       if (firesOn(u, 77 - 10 * d)) {
-        spawnEnemyShot(mx, my, a - kSpread, 5.0, -1, 30, &strikeImage);
-        spawnEnemyShot(mx, my, a, 5.0, -1, 30, &strikeImage);
-        spawnEnemyShot(mx, my, a + kSpread, 5.0, -1, 30, &strikeImage);
+        for (double b : {a - kSpread, a, a + kSpread}) {
+          spawnEnemyShot(mx, my, b, 5.0, -1, kStrikeShot, &strikeImage);
+        }
       }
       limit = 120;
       break;
   }
   if (u > limit) {
     o->timer = 0;
-    o->mode = 0;
+    o->mode = kChooseOptionPattern;
   }
 }
 

@@ -30,16 +30,16 @@ class ZephaniahBoss : public Boss {
 
   int32_t targetX = 0;
   int32_t targetY = 0;
-  int upperOrnamentImage = -1;
-  int lowerOrnamentImage = -1;
-  int optionImage = -1;
-  int needleImages[2] = {-1, -1};
-  int reflectImages[2] = {-1, -1};
-  int strikeImage = -1;
-  int rainImage = -1;
-  int lightImages[3] = {-1, -1, -1};
-  int thunderImages[6] = {-1, -1, -1, -1, -1, -1};
-  int thunderSparkImages[3] = {-1, -1, -1};
+  GraphHandle upperOrnamentImage = -1;
+  GraphHandle lowerOrnamentImage = -1;
+  GraphHandle optionImage = -1;
+  GraphHandle needleImages[2] = {-1, -1};
+  GraphHandle reflectImages[2] = {-1, -1};
+  GraphHandle strikeImage = -1;
+  GraphHandle rainImage = -1;
+  GraphHandle lightImages[3] = {-1, -1, -1};
+  GraphHandle thunderImages[6] = {-1, -1, -1, -1, -1, -1};
+  GraphHandle thunderSparkImages[3] = {-1, -1, -1};
 
  private:
   void fireFan();

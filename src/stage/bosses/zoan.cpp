@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/hits.h"
@@ -13,9 +13,13 @@
 namespace {
 
 constexpr double kArmEase = 0.03333333333333333;  // a thirtieth of the way per frame
-constexpr double kSpread = 0.392699081698625;     // 22.5 degrees
+constexpr double kSpread = degrees(22.5);         // between the three chains of a fan
+constexpr double kChainStep = 20.0;               // from one ice-edge link to the next
 
-double degrees(double d) { return d * kDegToRad; }
+// What a field hazard does when its wait runs out (its BossPart mode): choose
+// the next strike and its place, or strike with one aimed ice-edge chain, a
+// mine, a pillar rising from below, or a fan of three chains.
+enum HazardMode : int32_t { kHazardChoose, kHazardChain, kHazardMine, kHazardPillar, kHazardFan };
 
 }  // namespace
 
@@ -23,10 +27,6 @@ void ZoanBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   beginLoad(playStatePtr, fadePtr);
   bossY = 100.0;  // bossX stays where the stage reset put it (320)
   wanderCounter = 0;
-  const int32_t ex[kArms] = {50, 50, 50, 590, 590, 590};
-  const int32_t ey[kArms] = {50, 240, 430, 50, 240, 430};
-  std::copy(ex, ex + kArms, edgeX);
-  std::copy(ey, ey + kArms, edgeY);
   // The wander velocity is left alone: the first update sets it.
 
   for (int i = 0; i < kArms; ++i) {
@@ -53,31 +53,31 @@ void ZoanBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   for (int i = kFirstHazard; i <= kLastHazard; ++i) {
     BossPart& hazard = bossParts[i];
     hazard.state = 2;
-    hazard.mode = 1;
+    hazard.mode = kHazardChain;
     hazard.timer = GetRandom(40) - 100;
     hazard.x = GetRandom(600) + 20;
     hazard.y = GetRandom(440) + 20;
   }
 
-  packArchive.reopen();
-  packArchive.loadGraph("ZOAN.bmp", &bossImage);
-  packArchive.loadGraph("ZOAN_SUB.bmp", &subImage);
-  packArchive.loadGraph("ZOAN_SUB2.bmp", &armImage);
-  packArchive.loadGraph("ZOAN2.bmp", &backImage);
-  packArchive.loadGraph("ES_FPAIN.bmp", &pillarImage);
-  packArchive.loadGraph("ES_ICECLD.bmp", &iceCloudImage);
-  packArchive.loadGraph("ES_FSTOME1.bmp", &orbitImage1);
-  packArchive.loadGraph("ES_FSTOME2.bmp", &orbitImage2);
-  packArchive.loadGraph("ES_IDRIGHT.bmp", &auraImage);
-  packArchive.loadGraph("ES_IDLASER.bmp", &beamImage);
-  packArchive.loadGraph("ES_SDROP.bmp", &dropImage);
-  packArchive.loadDividedGraphs("ES_ICE.bmp", 3, 3, 1, 21, 21, iceImages);
-  packArchive.loadDividedGraphs("ES_ICEEDGE.bmp", 16, 4, 4, 50, 120, iceEdgeImages);
-  packArchive.loadDividedGraphs("ES_CMINE.bmp", 2, 2, 1, 43, 45, mineImages);
-  packArchive.loadDividedGraphs("ES_ICEROCK.bmp", 4, 4, 1, 15, 15, iceRockImages);
-  packArchive.loadDividedGraphs("ES_IDBEEM.bmp", 3, 1, 3, 80, 15, beamSparkImages);
-  packArchive.loadDividedGraphs("ES_ICERIGHT.bmp", 4, 4, 1, 9, 9, circlingShotImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"ZOAN.bmp", &bossImage},
+      {"ZOAN_SUB.bmp", &subImage},
+      {"ZOAN_SUB2.bmp", &armImage},
+      {"ZOAN2.bmp", &backImage},
+      {"ES_FPAIN.bmp", &pillarImage},
+      {"ES_ICECLD.bmp", &iceCloudImage},
+      {"ES_FSTOME1.bmp", &orbitImage1},
+      {"ES_FSTOME2.bmp", &orbitImage2},
+      {"ES_IDRIGHT.bmp", &auraImage},
+      {"ES_IDLASER.bmp", &beamImage},
+      {"ES_SDROP.bmp", &dropImage},
+      {"ES_ICE.bmp", iceImages, 3, 3, 1, 21, 21},
+      {"ES_ICEEDGE.bmp", iceEdgeImages, 16, 4, 4, 50, 120},
+      {"ES_CMINE.bmp", mineImages, 2, 2, 1, 43, 45},
+      {"ES_ICEROCK.bmp", iceRockImages, 4, 4, 1, 15, 15},
+      {"ES_IDBEEM.bmp", beamSparkImages, 3, 1, 3, 80, 15},
+      {"ES_ICERIGHT.bmp", circlingShotImages, 4, 4, 1, 9, 9},
+  });
 }
 
 // Each leg picks a target, glides 199 steps of half a hundredth of the
@@ -112,13 +112,13 @@ void ZoanBoss::update() {
     for (int i = first; i <= last; ++i) {
       if (bossParts[i].state == 2) runHazard(&bossParts[i]);
     }
-    if (bossMaxHp * 0.6666666666666666 > bossHp) {
+    if (bossHpBelow(kTwoThirds)) {
       bossPhase = 1;
       frameCounter = 0;
     }
   } else if (bossPhase == 1) {
     updatePhase1();
-    if (bossMaxHp * 0.3333333333333333 > bossHp) {
+    if (bossHpBelow(kOneThird)) {
       bossPhase = 2;
       frameCounter = 0;
     }
@@ -134,43 +134,52 @@ void ZoanBoss::runHazard(BossPart* hazard) {
   // Charging: a particle every other frame over the last 40 frames of the
   // wait, and while a pillar stands.
   if (hazard->timer >= -39 && hazard->timer % 2 == 0) {
-    spawnEnemyShot(hazard->x, hazard->y, degrees(GetRandom(359)), 1.0, 40, 37, iceImages);
+    spawnEnemyShot(hazard->x, hazard->y, degrees(GetRandom(359)), 1.0, 40, kIceParticle,
+                   iceImages);
   }
   hazard->timer += 1;
   if (hazard->timer < 0) return;
 
   switch (hazard->mode) {
-    case 0: {
+    case kHazardChoose: {
       const int32_t d = currentDifficulty;
       const int32_t m = (d <= 2) ? 1 : (d == 3) ? 2 : 3;
       hazard->mode = GetRandom(m) + 1;
       hazard->x = GetRandom(600) + 20;
       hazard->y = GetRandom(440) + 20;
-      if (hazard->mode == 3) hazard->y = 600.0;  // the pillar rises from below the screen
+      if (hazard->mode == kHazardPillar) hazard->y = 600.0;  // it rises from below the screen
       hazard->timer = GetRandom(100) - 200;
       break;
     }
-    case 1:
-      spawnAimedEnemyShot(hazard->x, hazard->y, playerX, playerY, 20.0, 0, 39, iceEdgeImages);
-      hazard->mode = 0;
+    case kHazardChain:
+      if (hazard->x == playerX && hazard->y == playerY) {
+        // Struck from the ship's own place the aim has no length, and a chain
+        // with a step of 0 would stack its links there for good: it leaves to
+        // the right instead, the direction an aim of length 0 reads as.
+        spawnEnemyShot(hazard->x, hazard->y, 0.0, kChainStep, 0, kIceEdgeChain, iceEdgeImages);
+      } else {
+        spawnAimedEnemyShot(hazard->x, hazard->y, playerX, playerY, kChainStep, 0, kIceEdgeChain,
+                            iceEdgeImages);
+      }
+      hazard->mode = kHazardChoose;
       break;
-    case 2:
-      placeEnemyShot(hazard->x, hazard->y, 0.0, 150, 40, mineImages, iceRockImages);
-      hazard->mode = 0;
+    case kHazardMine:
+      placeEnemyShot(hazard->x, hazard->y, 0.0, 150, kMine, mineImages, iceRockImages);
+      hazard->mode = kHazardChoose;
       break;
-    case 3:
+    case kHazardPillar:
       if (hazard->timer == 0) {
-        placeEnemyShot(hazard->x, hazard->y, 0.0, -100, 36, &pillarImage, iceImages,
+        placeEnemyShot(hazard->x, hazard->y, 0.0, -100, kIcePillar, &pillarImage, iceImages,
                        &iceCloudImage);
       }
-      if (hazard->timer >= 100) hazard->mode = 0;
+      if (hazard->timer >= 100) hazard->mode = kHazardChoose;
       break;
-    case 4: {
+    case kHazardFan: {
       const double aim = std::atan2(playerY - hazard->y, playerX - hazard->x);
-      spawnEnemyShot(hazard->x, hazard->y, aim - kSpread, 20.0, 0, 39, iceEdgeImages);
-      spawnEnemyShot(hazard->x, hazard->y, aim, 20.0, 0, 39, iceEdgeImages);
-      spawnEnemyShot(hazard->x, hazard->y, aim + kSpread, 20.0, 0, 39, iceEdgeImages);
-      hazard->mode = 0;
+      for (double a : {aim - kSpread, aim, aim + kSpread}) {
+        spawnEnemyShot(hazard->x, hazard->y, a, kChainStep, 0, kIceEdgeChain, iceEdgeImages);
+      }
+      hazard->mode = kHazardChoose;
       break;
     }
     default:
@@ -181,8 +190,9 @@ void ZoanBoss::runHazard(BossPart* hazard) {
 void ZoanBoss::updatePhase1() {
   const int32_t d = currentDifficulty;
   if (frameCounter == 1) {
-    spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, 0.0, 0.0, 20, 42, &orbitImage1);
-    spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, 0.78539816339725, 0.0, 20, 42,
+    spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, 0.0, 0.0, 20, kBossOrbitParticle,
+                           &orbitImage1);
+    spawnAnchoredEnemyShot(0.0, 0.0, &bossX, &bossY, degrees(45), 0.0, 20, kBossOrbitParticle,
                            &orbitImage2);
   }
   if (firesOn(frameCounter, 8)) {
@@ -191,20 +201,21 @@ void ZoanBoss::updatePhase1() {
       r = GetRandom(20) + 40;
       const double a = degrees(36 * k + GetRandom(36));
       const double speed = GetRandom(8) * 0.1 + 1.0;
-      spawnEnemyShot(bossX + r * std::cos(a), bossY + r * std::sin(a), a, speed, 40, 38,
+      spawnEnemyShot(bossX + r * std::cos(a), bossY + r * std::sin(a), a, speed, 40, kIceCloud,
                      &iceCloudImage);
     }
     // The circling shots start on the ring of the last cloud.
     for (int i = 0; i < d; ++i) {
       const double a = degrees(GetRandom(360));
       const double speed = GetRandom(10) * 0.1 + d * 0.4 + 1.0;
-      spawnEnemyShot(bossX + r * std::cos(a), bossY + r * std::sin(a), a, speed, 500, 44,
-                     circlingShotImages);
+      spawnEnemyShot(bossX + r * std::cos(a), bossY + r * std::sin(a), a, speed, 500,
+                     kCirclingIceShot, circlingShotImages);
     }
   }
   if (firesOn(frameCounter, 130 - 20 * d)) {
     const double a = degrees(GetRandom(60) + 60);  // downward, 60 to 120 degrees
-    spawnEnemyShot(bossX, bossY, a, (400.0 - bossY) * 0.02 + 6.0, 0, 43, iceEdgeImages);
+    spawnEnemyShot(bossX, bossY, a, (400.0 - bossY) * 0.02 + 6.0, 0, kRisingIceEdge,
+                   iceEdgeImages);
   }
   const double dx = bossX - playerX, dy = bossY - playerY;
   if (dy * dy + dx * dx < 1300.0) damagePlayer(46, 2, 5);
@@ -215,13 +226,13 @@ void ZoanBoss::updatePhase2() {
   if (firesOn(frameCounter, 7)) {
     const int a = GetRandom(359);  // a whole degree 0..359: always inside the tables
     const int r = GetRandom(40);
-    spawnEnemyShot(bossX + r * cosTable[a], bossY + r * sinTable[a], degrees(a), 1.0, 40, 37,
-                   iceImages);
+    spawnEnemyShot(bossX + r * cosTable[a], bossY + r * sinTable[a], degrees(a), 1.0, 40,
+                   kIceParticle, iceImages);
   }
   if (frameCounter == 1) {
     // Both follow the boss by themselves.
-    placeEnemyShot(0.0, 0.0, 0.0, 0, 45, &auraImage);
-    placeEnemyShot(0.0, 0.0, 0.0, 0, 47, &beamImage);
+    placeEnemyShot(0.0, 0.0, 0.0, 0, kBossAura, &auraImage);
+    placeEnemyShot(0.0, 0.0, 0.0, 0, kDownwardBeam, &beamImage);
   }
   const int32_t holdEnd = 100 * d + 110;  // the last 30 frames narrow the spread
   if (frameCounter > 80 && frameCounter < 100 * d + 140) {
@@ -235,7 +246,7 @@ void ZoanBoss::updatePhase2() {
       const int c = GetRandom(2);
       const int r = GetRandom(b);
       // x is an offset from the body.
-      spawnEnemyShot(0.0, bossY + 70.0, degrees(90 - b / 2 + r), 20.0, 0, 46,
+      spawnEnemyShot(0.0, bossY + 70.0, degrees(90 - b / 2 + r), 20.0, 0, kBeamSparkle,
                      &beamSparkImages[c]);
     }
     hitTestPlayer(static_cast<int32_t>(bossX), static_cast<int32_t>(bossY), 48, 118, 46, 3, 5);
@@ -251,15 +262,15 @@ void ZoanBoss::moveArms() {
     if (arm.state != 1) continue;
     if (bossPhase == 2) {
       // Off to the screen edge, no longer tied to the body, dropping shots.
-      arm.x += (edgeX[i] - arm.x) * 0.05;
-      arm.y += (edgeY[i] - arm.y) * 0.05;
+      arm.x += (kEdgeX[i] - arm.x) * 0.05;
+      arm.y += (kEdgeY[i] - arm.y) * 0.05;
       arm.timer -= 1;
       // At or below 0 rather than exactly 0, so that a reload that came out
       // at 0 or below does not stop the drops for good.
       if (arm.timer <= 0) {
         const double a = arm.angle + kPi;
-        placeEnemyShot(arm.x + std::cos(a) * 50.0, arm.y + std::sin(a) * 50.0, 0.0, 0, 48,
-                       &dropImage, iceImages);
+        placeEnemyShot(arm.x + std::cos(a) * 50.0, arm.y + std::sin(a) * 50.0, 0.0, 0,
+                       kChargeDashShot, &dropImage, iceImages);
         arm.timer = GetRandom(100) + 400 - 50 * d;
       }
       continue;

@@ -16,30 +16,31 @@ class ZoanBoss : public Boss {
   void draw() override;
 
   int32_t wanderCounter = 0;  // frames of the current wander leg: 1..350, then 0
-  // Where each arm settles on the screen edge once the last phase begins.
-  int32_t edgeX[6] = {50, 50, 50, 590, 590, 590};
-  int32_t edgeY[6] = {50, 240, 430, 50, 240, 430};
   double armTargetAngle[6] = {};  // radians, the spread of the middle phase
-  int subImage = -1;
-  int armImage = -1;
-  int backImage = -1;
-  int pillarImage = -1;
-  int iceImages[3] = {-1, -1, -1};
-  int iceCloudImage = -1;
-  int iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  int mineImages[2] = {-1, -1};
-  int iceRockImages[4] = {-1, -1, -1, -1};
-  int orbitImage1 = -1;
-  int orbitImage2 = -1;
-  int circlingShotImages[4] = {-1, -1, -1, -1};
-  int auraImage = -1;
-  int beamSparkImages[3] = {-1, -1, -1};
-  int beamImage = -1;
-  int dropImage = -1;
+  GraphHandle subImage = -1;
+  GraphHandle armImage = -1;
+  GraphHandle backImage = -1;
+  GraphHandle pillarImage = -1;
+  GraphHandle iceImages[3] = {-1, -1, -1};
+  GraphHandle iceCloudImage = -1;
+  GraphHandle iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                   -1, -1, -1, -1, -1, -1, -1, -1};
+  GraphHandle mineImages[2] = {-1, -1};
+  GraphHandle iceRockImages[4] = {-1, -1, -1, -1};
+  GraphHandle orbitImage1 = -1;
+  GraphHandle orbitImage2 = -1;
+  GraphHandle circlingShotImages[4] = {-1, -1, -1, -1};
+  GraphHandle auraImage = -1;
+  GraphHandle beamSparkImages[3] = {-1, -1, -1};
+  GraphHandle beamImage = -1;
+  GraphHandle dropImage = -1;
 
   static constexpr int kArms = 6;
   static constexpr int kFirstHazard = 6;
   static constexpr int kLastHazard = 10;
+  // Where each arm settles on the screen edge once the last phase begins.
+  static constexpr int32_t kEdgeX[kArms] = {50, 50, 50, 590, 590, 590};
+  static constexpr int32_t kEdgeY[kArms] = {50, 240, 430, 50, 240, 430};
 
   void updatePhase1();
   void updatePhase2();

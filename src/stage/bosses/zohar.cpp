@@ -3,17 +3,13 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "stage/enemy_shots.h"
 #include "stage/stage_state.h"
 
 void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
-  playState = playStatePtr;
-  fade = fadePtr;
-  patternStep = 0;
-  spare = 0;
-  frameCounter = 0;
+  beginLoad(playStatePtr, fadePtr);
   bossY = 100.0;  // bossX stays where the stage reset put it (320)
   lightCellBase = 0;
   lightTimer = 0;
@@ -22,19 +18,19 @@ void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   bossVelX = 0.0;
   bossVelY = 0.0;
 
-  packArchive.reopen();
-  // The body image only gives the hit box its size; the visible body is subImage.
-  packArchive.loadGraph("ZOHAR.bmp", &bossImage);
-  packArchive.loadGraph("ZOHAR_SUB.bmp", &subImage);
-  packArchive.loadGraph("ZWING.bmp", &wingImage);
-  packArchive.loadDividedGraphs("ZOHAR_LIGHT.bmp", 6, 1, 6, 129, 13, lightImages);
-  packArchive.loadGraph("ES_NORMAL1.bmp", &aimedShotImage);
-  packArchive.loadGraph("ES_SCWAVE.bmp", &waveImage);
-  packArchive.loadGraph("ES_HLANCE.bmp", &lanceImage);
-  packArchive.loadGraph("ES_SRSPEC.bmp", &laserImage);
-  packArchive.loadGraph("ES_PREV.bmp", &curveShotImage);
-  packArchive.loadDividedGraphs("ES_PTERR.bmp", 3, 3, 1, 20, 20, smallShotImages);
-  packArchive.closeFile();
+  loadPackImages({
+      // The body image only gives the hit box its size; the visible body is subImage.
+      {"ZOHAR.bmp", &bossImage},
+      {"ZOHAR_SUB.bmp", &subImage},
+      {"ZWING.bmp", &wingImage},
+      {"ZOHAR_LIGHT.bmp", lightImages, 6, 1, 6, 129, 13},
+      {"ES_NORMAL1.bmp", &aimedShotImage},
+      {"ES_SCWAVE.bmp", &waveImage},
+      {"ES_HLANCE.bmp", &lanceImage},
+      {"ES_SRSPEC.bmp", &laserImage},
+      {"ES_PREV.bmp", &curveShotImage},
+      {"ES_PTERR.bmp", smallShotImages, 3, 3, 1, 20, 20},
+  });
 }
 
 void ZoharBoss::update() {
@@ -70,24 +66,27 @@ void ZoharBoss::updatePhase0() {
   sway();
   if (patternStep == 0) {
     if (firesOn(frameCounter, 37 - 6 * d)) {
-      spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 7 + GetRandom(10) * 0.1, 0, 1,
-                          &aimedShotImage);
+      spawnAimedEnemyShot(bossX, bossY, playerX, playerY, 7 + GetRandom(10) * 0.1, 0,
+                          kNormalShot, &aimedShotImage);
     }
     if (firesOn(frameCounter, 130 - 20 * d)) {
-      spawnEnemyShot(bossX, bossY, 0.5235987755981667, 7.0, 0, 52, &smallShotImages[1]);
-      spawnEnemyShot(bossX, bossY, 2.6179938779908336, 7.0, 0, 52, &smallShotImages[1]);
+      for (double a : {30.0, 150.0}) {
+        spawnEnemyShot(bossX, bossY, degrees(a), 7.0, 0, kFallingCentreShot,
+                       &smallShotImages[1]);
+      }
     }
   } else if (patternStep == 1) {
     if (firesOn(frameCounter, 130 - 20 * d)) {
-      spawnEnemyShot(bossX, bossY, 0.78539816339725, 5.0, 0, 49, &smallShotImages[0]);
-      spawnEnemyShot(bossX, bossY, 1.5707963267945, 5.0, 0, 49, &smallShotImages[0]);
-      spawnEnemyShot(bossX, bossY, 2.35619449019175, 5.0, 0, 49, &smallShotImages[0]);
+      for (double a : {45.0, 90.0, 135.0}) {
+        spawnEnemyShot(bossX, bossY, degrees(a), 5.0, 0, kFallingChaserShot,
+                       &smallShotImages[0]);
+      }
     }
     if (firesOn(frameCounter, 220 - 25 * d)) {
-      spawnEnemyShot(bossX, bossY, 0.0, 25.0, 0, 50, &waveImage);
-      spawnEnemyShot(bossX, bossY, 1.5707963267945, 25.0, 0, 50, &waveImage);
-      spawnEnemyShot(bossX, bossY, 3.141592653589, 25.0, 0, 50, &waveImage);
-      spawnEnemyShot(bossX, bossY, 4.7123889803834995, 25.0, 0, 50, &waveImage);
+      // Right, down, left and up.
+      for (int k = 0; k < 4; ++k) {
+        spawnEnemyShot(bossX, bossY, k * kHalfPi, 25.0, 0, kWaveDropper, &waveImage);
+      }
     }
   }
 
@@ -95,7 +94,7 @@ void ZoharBoss::updatePhase0() {
   if (frameCounter > 800) {
     patternStep = (patternStep == 0) ? 1 : 0;
     frameCounter = 0;
-    if (bossMaxHp * 0.5 > bossHp) {
+    if (bossHpBelow(0.5)) {
       patternStep = 0;
       bossPhase = 1;
       lightCellBase = 3;
@@ -109,13 +108,14 @@ void ZoharBoss::updatePhase1() {
     sway();
     if (frameCounter % 100 < 5 * d - 5) {
       const double aim = std::atan2(playerY - bossY, playerX - bossX);
-      const double angle = aim + (GetRandom(90) - 45) * kDegToRad;
-      spawnEnemyShot(bossX, bossY, angle, 160.0, 10, 54, &laserImage);
+      const double angle = aim + degrees(GetRandom(90) - 45);
+      spawnEnemyShot(bossX, bossY, angle, 160.0, 10, kFastLaserHead, &laserImage);
     }
     if (firesOn(frameCounter, 100 - 15 * d)) {
       // Alternate turning directions around the ring: counter 0 and 1.
       for (int i = 0; i < 10; ++i) {
-        spawnEnemyShot(bossX, bossY, i * 0.6283185307178, 0.0, i % 2, 56, &curveShotImage);
+        spawnEnemyShot(bossX, bossY, i * degrees(36), 0.0, i % 2, kCurvingShot,
+                       &curveShotImage);
       }
     }
     if (frameCounter == 799) {
@@ -126,14 +126,13 @@ void ZoharBoss::updatePhase1() {
     if (firesOn(frameCounter, 150 - 20 * d)) {
       // Kind 57 keeps its ring centre in the velocity fields.
       for (int i = 0; i < 10; ++i) {
-        spawnEnemyShotRaw(0.0, 0.0, bossX, bossY, i * 0.6283185307178, 0, 57,
+        spawnEnemyShotRaw(0.0, 0.0, bossX, bossY, i * degrees(36), 0, kExpandingRingShot,
                           &smallShotImages[2]);
       }
     }
-    const int32_t lanceInterval = 30 - 4 * d;
-    if (frameCounter % 100 <= 20 && lanceInterval != 0 && frameCounter % lanceInterval == 0) {
+    if (frameCounter % 100 <= 20 && firesOn(frameCounter, 30 - 4 * d)) {
       for (int i = 0; i < 20; ++i) {
-        spawnEnemyShot(bossX, bossY, i * 0.3141592653589, 5.0, 10, 53, &lanceImage);
+        spawnEnemyShot(bossX, bossY, i * degrees(18), 5.0, 10, kSplittingShot, &lanceImage);
       }
     }
     if (frameCounter > 599) {
@@ -159,19 +158,15 @@ void ZoharBoss::draw() {
   DrawGraphAt(x - 65, y - 107, subImage, 0);
   SetBlendMode(0, 0);
 
-  if (bossHitFlash > 0) {
-    SetBlendMode(2, bossHitFlash);
-    DrawGraphAt(x - 65, y - 107, subImage, 1);
-    bossHitFlash -= 50;
-    SetBlendMode(0, 0);
-  }
+  drawBossHitFlash(x - 65, y - 107, subImage, 1);
+  SetBlendMode(0, 0);
 
   lightTimer += 1;
   if (lightTimer > 100) lightTimer = 0;
   if (lightTimer % 14 == 1 && *playState != 2) {
-    const double a = GetRandom(360) * kDegToRad;
+    const double a = degrees(GetRandom(360));
     const int cell = lightCellBase + GetRandom(2);
     spawnAnchoredEnemyShot(std::cos(a) * 10.0, std::sin(a) * 10.0 - 5.0, &bossX, &bossY, a,
-                           0.0, 0, 10, &lightImages[cell]);
+                           0.0, 0, kAttachedLight, &lightImages[cell]);
   }
 }

@@ -16,15 +16,15 @@ class ZoharBoss : public Boss {
   uint8_t movingLeft = 0;
   uint8_t movingUp = 0;
   int8_t lightTimer = 0;  // counts draws 1..100, then 0
-  int subImage = -1;
-  int wingImage = -1;
-  int lightImages[6] = {-1, -1, -1, -1, -1, -1};
-  int smallShotImages[3] = {-1, -1, -1};
-  int waveImage = -1;
-  int aimedShotImage = -1;
-  int lanceImage = -1;
-  int laserImage = -1;
-  int curveShotImage = -1;
+  GraphHandle subImage = -1;
+  GraphHandle wingImage = -1;
+  GraphHandle lightImages[6] = {-1, -1, -1, -1, -1, -1};
+  GraphHandle smallShotImages[3] = {-1, -1, -1};
+  GraphHandle waveImage = -1;
+  GraphHandle aimedShotImage = -1;
+  GraphHandle lanceImage = -1;
+  GraphHandle laserImage = -1;
+  GraphHandle curveShotImage = -1;
 
  private:
   void sway();

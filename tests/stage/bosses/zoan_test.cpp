@@ -277,6 +277,28 @@ TEST_F(ZoanTest, HazardPatternsMakeTheirShots) {
   EXPECT_EQ(charge, 50);
 }
 
+// A chain struck from the ship's own place has no direction to aim along: it
+// still leaves at its step of 20, to the right, and melts away like any other
+// chain instead of stacking its links on the ship for the rest of the stage.
+TEST_F(ZoanTest, ChainStruckFromTheShipsPlaceStillLeaves) {
+  BossPart& h = bossParts[6];
+  playerX = 300;
+  playerY = 400;
+  h.mode = 1;
+  h.x = 300.0;
+  h.y = 400.0;
+  h.timer = -1;
+  clearEnemyShots();
+  boss.runHazard(&h);
+  ASSERT_EQ(enemyShots[0].kind, 39);
+  EXPECT_DOUBLE_EQ(enemyShots[0].vx, 20.0);
+  EXPECT_DOUBLE_EQ(enemyShots[0].vy, 0.0);
+  EXPECT_EQ(enemyShots[0].angle, 0.0);
+  EXPECT_EQ(h.mode, 0);
+  for (int f = 0; f < 100; ++f) updateEnemyShots();
+  EXPECT_EQ(liveShotsByKind().count(39), 0u);
+}
+
 // The choice: patterns 1-2, 1-3 or 1-4 by difficulty, a new place, a wait of
 // 100 to 200 frames; a pillar's place is below the screen.
 TEST_F(ZoanTest, HazardChoosesPatternsByDifficulty) {
@@ -586,8 +608,8 @@ TEST_F(ZoanTest, ArmsStackThenSpreadThenLeaveForTheEdges) {
   for (int i = 0; i < 6; ++i) bossParts[i].timer = 1000;
   for (int f = 0; f < 600; ++f) boss.update();
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(bossParts[i].x, boss.edgeX[i], 1e-6);
-    EXPECT_NEAR(bossParts[i].y, boss.edgeY[i], 1e-6);
+    EXPECT_NEAR(bossParts[i].x, ZoanBoss::kEdgeX[i], 1e-6);
+    EXPECT_NEAR(bossParts[i].y, ZoanBoss::kEdgeY[i], 1e-6);
   }
   EXPECT_EQ(liveShotsByKind().count(48), 0u);
 

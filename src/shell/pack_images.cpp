@@ -1,0 +1,17 @@
+#include "shell/pack_images.h"
+
+#include "shell/archive.h"
+
+void loadPackImages(std::initializer_list<PackImage> images) {
+  packArchive.reopen();
+  for (const PackImage& image : images) {
+    if (image.name == nullptr) continue;
+    if (image.cells > 0) {
+      packArchive.loadDividedGraphs(image.name, image.cells, image.across, image.down,
+                                    image.width, image.height, image.handles);
+    } else {
+      packArchive.loadGraph(image.name, image.handles);
+    }
+  }
+  packArchive.closeFile();
+}
