@@ -21,6 +21,16 @@ void EmptyBoss::load(int8_t* playStateByte, int32_t* fadeCounter) {
   bossImage = -1;
 }
 
+void PhasedBoss::update() {
+  frameCounter += 1;
+  switch (bossPhase) {
+    case 0: updatePhase0(); break;
+    case 1: updatePhase1(); break;
+    case 2: updatePhase2(); break;
+    default: break;
+  }
+}
+
 void EmptyBoss::update() { doNothing(); }
 void EmptyBoss::draw() { doNothing(); }
 

@@ -31,6 +31,19 @@ class Boss {
   void beginLoad(int8_t* playStateByte, int32_t* fadeCounter);
 };
 
+// A boss whose behaviour is one routine per phase, 0 to 2: each frame counts
+// the frame and runs the routine of bossPhase; any other phase (the boss being
+// destroyed) does nothing.
+class PhasedBoss : public Boss {
+ public:
+  void update() final;
+
+ protected:
+  virtual void updatePhase0() = 0;
+  virtual void updatePhase1() = 0;
+  virtual void updatePhase2() {}
+};
+
 // Made for a stage number outside 1..6: nothing to draw, fire or hit.
 class EmptyBoss : public Boss {
  public:

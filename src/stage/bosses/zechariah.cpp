@@ -82,16 +82,6 @@ void ZechariahBoss::fireballsAtShip() {
   }
 }
 
-void ZechariahBoss::update() {
-  frameCounter += 1;
-  switch (bossPhase) {
-    case 0: updatePhase0(); break;
-    case 1: updatePhase1(); break;
-    case 2: updatePhase2(); break;
-    default: break;
-  }
-}
-
 // Side to side under the top of the screen; the direction flips on the frame
 // the image's edge passes x 610 or x 30.
 void ZechariahBoss::slide() {

@@ -7,10 +7,9 @@
 
 #include "stage/boss.h"
 
-class ZechariahBoss : public Boss {
+class ZechariahBoss : public PhasedBoss {
  public:
   void load(int8_t* playState, int32_t* fade) override;
-  void update() override;
   void draw() override;
 
   // Sub-routines spanning many frames: each keeps its own call counter and
@@ -46,9 +45,9 @@ class ZechariahBoss : public Boss {
                                  -1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
-  void updatePhase0();
-  void updatePhase1();
-  void updatePhase2();
+  void updatePhase0() override;
+  void updatePhase1() override;
+  void updatePhase2() override;
   void slide();
   void swoop();
   // Direction from the body centre to the ship, radians.

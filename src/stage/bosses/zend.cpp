@@ -90,16 +90,6 @@ void ZendBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   });
 }
 
-void ZendBoss::update() {
-  frameCounter += 1;
-  switch (bossPhase) {
-    case 0: updatePhase0(); break;
-    case 1: updatePhase1(); break;
-    case 2: updatePhase2(); break;
-    default: break;
-  }
-}
-
 void ZendBoss::relocateThenChoose(double hpShare, int8_t nextPhase) {
   if (!relocate()) return;
   frameCounter = 0;

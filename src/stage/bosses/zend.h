@@ -8,16 +8,15 @@
 
 #include "stage/boss.h"
 
-class ZendBoss : public Boss {
+class ZendBoss : public PhasedBoss {
  public:
   void load(int8_t* playState, int32_t* fade) override;
-  void update() override;
   void draw() override;
 
   // The pattern machines of the three phases, run by update.
-  void updatePhase0();
-  void updatePhase1();
-  void updatePhase2();
+  void updatePhase0() override;
+  void updatePhase1() override;
+  void updatePhase2() override;
   // One frame of the relocation; true on the frame it ends.
   bool relocate();
   // Ends the running attack: the relocation (pattern step `step`) follows.

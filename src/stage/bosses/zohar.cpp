@@ -33,15 +33,6 @@ void ZoharBoss::load(int8_t* playStatePtr, int32_t* fadePtr) {
   });
 }
 
-void ZoharBoss::update() {
-  frameCounter += 1;
-  if (bossPhase == 0) {
-    updatePhase0();
-  } else if (bossPhase == 1) {
-    updatePhase1();
-  }
-}
-
 // Back and forth between the bounds; the direction flips on the frame the
 // moved position passes a bound, so the body ranges over x 38..602, y 48..152.
 void ZoharBoss::sway() {

@@ -6,10 +6,9 @@
 
 #include "stage/boss.h"
 
-class ZoharBoss : public Boss {
+class ZoharBoss : public PhasedBoss {
  public:
   void load(int8_t* playState, int32_t* fade) override;
-  void update() override;
   void draw() override;
 
   uint8_t lightCellBase = 0;  // first of the three light cells: 0 in phase 0, 3 in phase 1
@@ -28,6 +27,6 @@ class ZoharBoss : public Boss {
 
  private:
   void sway();
-  void updatePhase0();
-  void updatePhase1();
+  void updatePhase0() override;
+  void updatePhase1() override;
 };
