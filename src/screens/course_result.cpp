@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
 #include "screens/rank_icon.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/save_file.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
@@ -86,18 +86,18 @@ struct CourseResultImages {
   GraphHandle bossNames[6] = {};
 
   void load() {
-    packArchive.reopen();
-    packArchive.loadGraph("TWINGb.bmp", &ornament);
-    packArchive.loadGraph("CRESULTBACK.bmp", &rowPlate);
-    packArchive.loadGraph("CSCORE.bmp", &totalLabel);
-    packArchive.loadGraph("CRESULT_NEW.bmp", &newBestMark);
-    packArchive.loadDividedGraphs("CR_GETBACK.bmp", 4, 1, 4, 468, 20, itemPlates);
-    packArchive.loadDividedGraphs("CRESULT_GET.bmp", 14, 1, 14, 393, 20, itemTexts);
-    packArchive.loadDividedGraphs("ENAME.bmp", 5, 1, 5, 201, 33, headings);
-    packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
-    packArchive.loadDividedGraphs("RANK.bmp", 6, 6, 1, 40, 40, ranks);
-    packArchive.loadDividedGraphs("ENEMY_NAME2.bmp", 6, 1, 6, 106, 25, bossNames);
-    packArchive.closeFile();
+    loadPackImages({
+        {"TWINGb.bmp", &ornament},
+        {"CRESULTBACK.bmp", &rowPlate},
+        {"CSCORE.bmp", &totalLabel},
+        {"CRESULT_NEW.bmp", &newBestMark},
+        {"CR_GETBACK.bmp", itemPlates, 4, 1, 4, 468, 20},
+        {"CRESULT_GET.bmp", itemTexts, 14, 1, 14, 393, 20},
+        {"ENAME.bmp", headings, 5, 1, 5, 201, 33},
+        {"SCOREFONT2.bmp", scoreDigitImages, 10, 10, 1, 15, 17},
+        {"RANK.bmp", ranks, 6, 6, 1, 40, 40},
+        {"ENEMY_NAME2.bmp", bossNames, 6, 1, 6, 106, 25},
+    });
   }
 };
 

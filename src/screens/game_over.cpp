@@ -2,7 +2,7 @@
 #include "screens/game_over.h"
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 
@@ -39,9 +39,7 @@ class GameOverScreen : public Scene {
 };
 
 GameOverScreen::GameOverScreen() : Scene(SceneRelease::kSounds) {
-  packArchive.reopen();
-  packArchive.loadGraph("GAMEOVER.bmp", &picture);
-  packArchive.closeFile();
+  loadPackImages({{"GAMEOVER.bmp", &picture}});
   playMusicEntry(3);
 }
 

@@ -1,7 +1,7 @@
 #include "screens/keyword.h"
 
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 
@@ -33,9 +33,7 @@ KeywordScreen::KeywordScreen() : Scene(SceneRelease::kImagesAndSounds) {
   // The picture ships beside the game, not in the archive. When it is missing
   // or unreadable its handle is -1 and the rest of the screen still works.
   picture = LoadGraphFile("QR.bmp");
-  packArchive.reopen();
-  packArchive.loadDividedGraphs("GETKEYWORD.bmp", 3, 1, 3, 520, 35, lines);
-  packArchive.closeFile();
+  loadPackImages({{"GETKEYWORD.bmp", lines, 3, 1, 3, 520, 35}});
 }
 
 // The title follows however the screen ends.

@@ -1,7 +1,7 @@
 // The maker's logo: fades in, stands, fades out; C (or its pad button) held
 // once the picture is fully bright cuts the standing time short.
 #include "platform/platform.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 
@@ -24,9 +24,7 @@ class LogoScreen : public Scene {
 
 // The picture stays loaded: the title's wholesale release frees it.
 LogoScreen::LogoScreen() : Scene(SceneRelease::kNothing) {
-  packArchive.reopen();
-  packArchive.loadGraph("VARNEHOLD.bmp", &logoImage);
-  packArchive.closeFile();
+  loadPackImages({{"VARNEHOLD.bmp", &logoImage}});
 }
 
 // The title follows however the logo ends.

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/shell.h"
 #include "shell/trunc_int.h"
 
@@ -74,9 +74,7 @@ bool MenuInput::zPressed() { return buttonPressed(kZ); }
 
 MenuCursor::MenuCursor(int x0, int y0)
     : x(x0), y(y0), targetX(x0), targetY(y0), trailUsed{}, trailX{}, trailY{}, trailAlpha{} {
-  packArchive.reopen();
-  packArchive.loadGraph("CURSOR.bmp", &cursorImage);
-  packArchive.closeFile();
+  loadPackImages({{"CURSOR.bmp", &cursorImage}});
 }
 
 void MenuCursor::setTarget(int tx, int ty) {
@@ -122,10 +120,7 @@ void MenuCursor::release() {
 // ---- HelpBar ------------------------------------------------------------------
 
 HelpBar::HelpBar() {
-  packArchive.reopen();
-  packArchive.loadGraph("HELP_BACK.bmp", &backImage);
-  packArchive.loadGraph("HELP.bmp", &capImage);
-  packArchive.closeFile();
+  loadPackImages({{"HELP_BACK.bmp", &backImage}, {"HELP.bmp", &capImage}});
 }
 
 HelpBar::~HelpBar() {
@@ -174,10 +169,7 @@ void HelpBar::draw(int alpha) {
 // ---- MenuBackdrop -------------------------------------------------------------
 
 void MenuBackdrop::load() {
-  packArchive.reopen();
-  packArchive.loadGraph("C_BACK.bmp", &frameImage);
-  packArchive.loadGraph("C_BACK2.bmp", &sheetImage);
-  packArchive.closeFile();
+  loadPackImages({{"C_BACK.bmp", &frameImage}, {"C_BACK2.bmp", &sheetImage}});
   sheetX1 = -330;
   sheetX2 = 800;
 }
@@ -214,9 +206,7 @@ bool fadeInStep(int* level) {
 // ---- TunnelBackdrop -----------------------------------------------------------
 
 void TunnelBackdrop::load() {
-  packArchive.reopen();
-  packArchive.loadDividedGraphs("MAINMENURIGHT.bmp", 4, 4, 1, 40, 96, cellImages);
-  packArchive.closeFile();
+  loadPackImages({{"MAINMENURIGHT.bmp", cellImages, 4, 4, 1, 40, 96}});
   for (TunnelParticle& p : particles) p = TunnelParticle{};
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/save_file.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
@@ -32,16 +32,16 @@ struct OptionsImages {
 };
 
 void loadOptionsImages(OptionsImages& img) {
-  packArchive.reopen();
-  packArchive.loadGraph("VOLUME.bmp", &img.volumeBar);
-  packArchive.loadGraph("TITLEMENU_BAR.bmp", &img.rowBar);
-  packArchive.loadGraph("TWINGb.bmp", &img.ornament);
-  packArchive.loadDividedGraphs("ENAME.bmp", 2, 1, 2, 201, 33, img.namePlate);
-  packArchive.loadDividedGraphs("OPTION_HELP.bmp", 3, 1, 3, 339, 20, img.help);
-  packArchive.loadDividedGraphs("VOLUMENAME.bmp", 3, 1, 3, 73, 13, img.volumeName);
-  packArchive.loadDividedGraphs("OPTIONNAME.bmp", 3, 1, 3, 142, 20, img.rowName);
-  packArchive.loadDividedGraphs("OBATTLE.bmp", 5, 1, 5, 83, 20, img.difficultyName);
-  packArchive.closeFile();
+  loadPackImages({
+      {"VOLUME.bmp", &img.volumeBar},
+      {"TITLEMENU_BAR.bmp", &img.rowBar},
+      {"TWINGb.bmp", &img.ornament},
+      {"ENAME.bmp", img.namePlate, 2, 1, 2, 201, 33},
+      {"OPTION_HELP.bmp", img.help, 3, 1, 3, 339, 20},
+      {"VOLUMENAME.bmp", img.volumeName, 3, 1, 3, 73, 13},
+      {"OPTIONNAME.bmp", img.rowName, 3, 1, 3, 142, 20},
+      {"OBATTLE.bmp", img.difficultyName, 5, 1, 5, 83, 20},
+  });
 }
 
 // Left/Right held moves a volume by one step a frame (both held: no change);

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
 #include "screens/rank_icon.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 #include "stage/hud.h"
@@ -54,18 +54,18 @@ struct RecordsImages {
   GraphHandle bossNames[6] = {};
 
   void load() {
-    packArchive.reopen();
-    packArchive.loadGraph("TWINGb.bmp", &ornament);
-    packArchive.loadGraph("NORANK.bmp", &noRank);
-    packArchive.loadGraph("TRAILBAR.bmp", &trailBar);
-    packArchive.loadDividedGraphs("ENAME.bmp", 1, 1, 1, 201, 33, &heading);
-    packArchive.loadDividedGraphs("RESULTNAME.bmp", 15, 1, 15, 195, 30, labels);
-    packArchive.loadDividedGraphs("RESULTNAME2.bmp", 2, 1, 2, 156, 30, totalLabels);
-    packArchive.loadDividedGraphs("OBATTLE.bmp", 5, 1, 5, 83, 20, columnHeadings);
-    packArchive.loadDividedGraphs("RANK.bmp", 6, 6, 1, 40, 40, ranks);
-    packArchive.loadDividedGraphs("ENEMY_NAME2.bmp", 6, 1, 6, 106, 25, bossNames);
-    packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
-    packArchive.closeFile();
+    loadPackImages({
+        {"TWINGb.bmp", &ornament},
+        {"NORANK.bmp", &noRank},
+        {"TRAILBAR.bmp", &trailBar},
+        {"ENAME.bmp", &heading, 1, 1, 1, 201, 33},
+        {"RESULTNAME.bmp", labels, 15, 1, 15, 195, 30},
+        {"RESULTNAME2.bmp", totalLabels, 2, 1, 2, 156, 30},
+        {"OBATTLE.bmp", columnHeadings, 5, 1, 5, 83, 20},
+        {"RANK.bmp", ranks, 6, 6, 1, 40, 40},
+        {"ENEMY_NAME2.bmp", bossNames, 6, 1, 6, 106, 25},
+        {"SCOREFONT2.bmp", scoreDigitImages, 10, 10, 1, 15, 17},
+    });
   }
 };
 

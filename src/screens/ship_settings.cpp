@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/trunc_int.h"
 #include "stage/hud.h"
 #include "stage/stage_state.h"
@@ -37,18 +37,18 @@ bool nibbleSet(uint32_t flags, int lowBit) { return ((flags >> lowBit) & 0xFu) !
 
 ShipSettingsScreen::ShipSettingsScreen() : Scene(SceneRelease::kNothing) {
   backdrop.load();
-  packArchive.reopen();
-  packArchive.loadGraph("TWINGb.bmp", &ornamentImage);
-  packArchive.loadGraph("TITLEMENU_BAR.bmp", &barImage);
-  packArchive.loadDividedGraphs("ENAME.bmp", 6, 1, 6, 201, 33, namePlateImages);
-  packArchive.loadDividedGraphs("C_NUMBER.bmp", 13, 13, 1, 12, 15, smallDigitImages);
-  packArchive.loadDividedGraphs("SE_CONTENTS.bmp", 5, 1, 5, 95, 25, contentImages);
-  packArchive.loadDividedGraphs("STYLE.bmp", 3, 1, 3, 172, 25, styleImages);
-  packArchive.loadDividedGraphs("FRAME.bmp", 9, 1, 9, 237, 25, frameImages);
-  packArchive.loadDividedGraphs("PLUGIN.bmp", 4, 1, 4, 194, 25, pluginImages);
-  packArchive.loadDividedGraphs("SETTING_HELP1.bmp", 4, 1, 4, 320, 20, helpImages);
-  packArchive.loadDividedGraphs("SETTING_STATE.bmp", 4, 1, 4, 87, 15, stateImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"TWINGb.bmp", &ornamentImage},
+      {"TITLEMENU_BAR.bmp", &barImage},
+      {"ENAME.bmp", namePlateImages, 6, 1, 6, 201, 33},
+      {"C_NUMBER.bmp", smallDigitImages, 13, 13, 1, 12, 15},
+      {"SE_CONTENTS.bmp", contentImages, 5, 1, 5, 95, 25},
+      {"STYLE.bmp", styleImages, 3, 1, 3, 172, 25},
+      {"FRAME.bmp", frameImages, 9, 1, 9, 237, 25},
+      {"PLUGIN.bmp", pluginImages, 4, 1, 4, 194, 25},
+      {"SETTING_HELP1.bmp", helpImages, 4, 1, 4, 320, 20},
+      {"SETTING_STATE.bmp", stateImages, 4, 1, 4, 87, 15},
+  });
   loadSoundList(1, 3, sounds);
 
   // A new course starts with fresh records and the standard ship.

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/save_file.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
@@ -185,17 +185,17 @@ constexpr int kTotalRowStartX = -493;
 constexpr int kSmallLabel[8] = {9, 12, 11, 10, 9, 13, 10, 9};
 
 void loadImages(ResultImages* im) {
-  packArchive.reopen();
-  packArchive.loadGraph("RESULTBAR.bmp", &im->bar);
-  packArchive.loadGraph("RESULTBARL.bmp", &im->barLong);
-  packArchive.loadGraph("RESULTBAR2.bmp", &im->strip);
-  packArchive.loadGraph("RESCOREBACK.bmp", &im->plate);
-  packArchive.loadGraph("TWINGb.bmp", &im->heading);
-  packArchive.loadGraph("BONUS.bmp", &im->bonus);
-  packArchive.loadDividedGraphs("SCOREFONT2.bmp", 10, 10, 1, 15, 17, scoreDigitImages);
-  packArchive.loadDividedGraphs("RESULTNAME.bmp", 15, 1, 15, 195, 30, im->names);
-  packArchive.loadDividedGraphs("RANK.bmp", 6, 6, 1, 40, 40, im->ranks);
-  packArchive.closeFile();
+  loadPackImages({
+      {"RESULTBAR.bmp", &im->bar},
+      {"RESULTBARL.bmp", &im->barLong},
+      {"RESULTBAR2.bmp", &im->strip},
+      {"RESCOREBACK.bmp", &im->plate},
+      {"TWINGb.bmp", &im->heading},
+      {"BONUS.bmp", &im->bonus},
+      {"SCOREFONT2.bmp", scoreDigitImages, 10, 10, 1, 15, 17},
+      {"RESULTNAME.bmp", im->names, 15, 1, 15, 195, 30},
+      {"RANK.bmp", im->ranks, 6, 6, 1, 40, 40},
+  });
 }
 
 // Moves a row one frame in states 1 to 4 and draws it.

@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 
@@ -61,15 +61,15 @@ class TitleScreen : public Scene {
 };
 
 TitleScreen::TitleScreen() : Scene(SceneRelease::kImagesAndSounds) {
-  packArchive.reopen();
-  packArchive.loadGraph("TITLE.bmp", &titleImage);
-  packArchive.loadGraph("TITLE_RIGHT.bmp", &glowImage);
-  packArchive.loadGraph("TITLEMENU_BAR.bmp", &highlightImage);
-  packArchive.loadGraph("COPYRIGHT.bmp", &copyrightImage);
-  packArchive.loadGraph("TWING.bmp", &wingImage);
-  packArchive.loadGraph("SUBTITLE.bmp", &subtitleImage);
-  packArchive.loadDividedGraphs("TITLE_BAR.bmp", 5, 1, 5, 120, 40, labelImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"TITLE.bmp", &titleImage},
+      {"TITLE_RIGHT.bmp", &glowImage},
+      {"TITLEMENU_BAR.bmp", &highlightImage},
+      {"COPYRIGHT.bmp", &copyrightImage},
+      {"TWING.bmp", &wingImage},
+      {"SUBTITLE.bmp", &subtitleImage},
+      {"TITLE_BAR.bmp", labelImages, 5, 1, 5, 120, 40},
+  });
   menuBackdrop.load();
   tunnelBackdrop.load();
   loadSoundList(1, 3, sounds);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "stage/effects.h"
 #include "stage/hud.h"
 #include "stage/stage_scene.h"
@@ -50,28 +50,28 @@ VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer)
   fadeStep = versusBattleFadeStep(musicVolume);
   versusPhase = 0;
 
-  packArchive.reopen();
-  packArchive.loadGraph("PS_SHOT2.bmp", &bulletImages[VersusBulletImage::Shot1]);
-  packArchive.loadGraph("PS_SHOT3.bmp", &bulletImages[VersusBulletImage::Shot2]);
-  packArchive.loadGraph("PS_MISSILE1.bmp", &bulletImages[VersusBulletImage::Missile1]);
-  packArchive.loadGraph("PS_MISSILE2.bmp", &bulletImages[VersusBulletImage::Missile2]);
-  packArchive.loadGraph("SHIELD.bmp", &shieldImage);
-  packArchive.loadGraph("VS_BACK.bmp", &backImage);
-  packArchive.loadDividedGraphs("QAV3.bmp", 2, 2, 1, 34, 45, shipCells[0]);
-  packArchive.loadDividedGraphs("QAV4.bmp", 2, 2, 1, 34, 45, shipCells[1]);
-  packArchive.loadDividedGraphs("VS_SHOT2.bmp", 2, 2, 1, 20, 40, trailCells);
-  packArchive.loadDividedGraphs("ES_FIRE.bmp", 1, 1, 1, 50, 50, &fireCell);
-  packArchive.loadDividedGraphs("VSPLNAME.bmp", 2, 1, 2, 80, 25, nameCells);
-  packArchive.loadDividedGraphs("VSSNAME.bmp", 4, 1, 4, 133, 20, subWeaponNameCells);
-  packArchive.loadDividedGraphs("VSSTATE.bmp", 4, 1, 4, 29, 20, stateLabelCells);
-  packArchive.loadDividedGraphs("VSBREAK.bmp", 2, 1, 2, 49, 15, breakCells);
-  packArchive.loadDividedGraphs("VSREADY.bmp", 10, 10, 1, 78, 84, readyCells);
-  packArchive.loadDividedGraphs("VSWIN.bmp", 8, 8, 1, 85, 85, winCells);
-  packArchive.loadDividedGraphs("VSWIN2.bmp", 3, 3, 1, 114, 85, winCells + 8);
-  packArchive.loadDividedGraphs("HIT_WAVE.bmp", 2, 2, 1, 80, 80, hitWaveImages);
-  packArchive.loadDividedGraphs("HITSRASH.bmp", 5, 5, 1, 30, 396, hitSlashImages);
-  packArchive.loadDividedGraphs("HITSPARK.bmp", 4, 1, 4, 100, 7, hitSparkImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"PS_SHOT2.bmp", &bulletImages[VersusBulletImage::Shot1]},
+      {"PS_SHOT3.bmp", &bulletImages[VersusBulletImage::Shot2]},
+      {"PS_MISSILE1.bmp", &bulletImages[VersusBulletImage::Missile1]},
+      {"PS_MISSILE2.bmp", &bulletImages[VersusBulletImage::Missile2]},
+      {"SHIELD.bmp", &shieldImage},
+      {"VS_BACK.bmp", &backImage},
+      {"QAV3.bmp", shipCells[0], 2, 2, 1, 34, 45},
+      {"QAV4.bmp", shipCells[1], 2, 2, 1, 34, 45},
+      {"VS_SHOT2.bmp", trailCells, 2, 2, 1, 20, 40},
+      {"ES_FIRE.bmp", &fireCell, 1, 1, 1, 50, 50},
+      {"VSPLNAME.bmp", nameCells, 2, 1, 2, 80, 25},
+      {"VSSNAME.bmp", subWeaponNameCells, 4, 1, 4, 133, 20},
+      {"VSSTATE.bmp", stateLabelCells, 4, 1, 4, 29, 20},
+      {"VSBREAK.bmp", breakCells, 2, 1, 2, 49, 15},
+      {"VSREADY.bmp", readyCells, 10, 10, 1, 78, 84},
+      {"VSWIN.bmp", winCells, 8, 8, 1, 85, 85},
+      {"VSWIN2.bmp", winCells + 8, 3, 3, 1, 114, 85},
+      {"HIT_WAVE.bmp", hitWaveImages, 2, 2, 1, 80, 80},
+      {"HITSRASH.bmp", hitSlashImages, 5, 5, 1, 30, 396},
+      {"HITSPARK.bmp", hitSparkImages, 4, 1, 4, 100, 7},
+  });
   bulletImages[VersusBulletImage::Trail1] = trailCells[0];
   bulletImages[VersusBulletImage::Trail2] = trailCells[1];
   bulletImages[VersusBulletImage::Fire] = fireCell;

@@ -4,16 +4,14 @@
 
 #include <cmath>
 
-#include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/scene.h"
 #include "shell/shell.h"
 
 // ---- particle tunnel ------------------------------------------------------------
 
 void VersusTunnelBackdrop::load() {
-  packArchive.reopen();
-  packArchive.loadDividedGraphs("VSBACK3.bmp", 4, 4, 1, 7, 171, cellImages);
-  packArchive.closeFile();
+  loadPackImages({{"VSBACK3.bmp", cellImages, 4, 4, 1, 7, 171}});
   for (TunnelParticle& p : particles) p = TunnelParticle{};
 }
 
@@ -75,11 +73,11 @@ class VersusMenuScreen : public Scene {
 
 VersusMenuScreen::VersusMenuScreen() : Scene(SceneRelease::kImagesAndSounds) {
   backdrop.load();
-  packArchive.reopen();
-  packArchive.loadGraph("TWINGb.bmp", &ornamentImage);
-  packArchive.loadDividedGraphs("VSMODENAME.bmp", 5, 1, 5, 231, 25, rowImages);
-  packArchive.loadDividedGraphs("ENAME.bmp", 4, 1, 4, 201, 33, namePlateImages);
-  packArchive.closeFile();
+  loadPackImages({
+      {"TWINGb.bmp", &ornamentImage},
+      {"VSMODENAME.bmp", rowImages, 5, 1, 5, 231, 25},
+      {"ENAME.bmp", namePlateImages, 4, 1, 4, 201, 33},
+  });
   loadSoundList(1, 3, sounds);
 
   // The title's music goes on when it is still playing.
