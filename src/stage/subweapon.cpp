@@ -57,6 +57,16 @@ PlayerShot* placeDecoration(int32_t kind, int32_t x, int32_t y, int32_t hitWidth
   return s;
 }
 
+// One frame of an arrow trail or a blow afterimage: it ages by ageStep, is
+// gone below age 8, and is drawn added at weight 50, shrinking as it ages.
+void fadeTrail(PlayerShot& s, int32_t ageStep, double scalePerAge, GraphHandle image) {
+  s.age -= ageStep;
+  s.canHit = 0;
+  if (s.age < 8) s.kind = 0;
+  SetBlendMode(2, 50);
+  DrawGraphRotated(truncInt(s.x), truncInt(s.y), s.age * scalePerAge, s.angle, image, 0, 0);
+}
+
 }  // namespace
 
 int32_t pluginCooldown(int32_t plugin, int32_t level) {
@@ -216,11 +226,7 @@ void ArrowPlugin::spawnTrail(int32_t x, int32_t y, double angle) {
 void ArrowPlugin::updateShots(int8_t playState) {
   for (PlayerShot& s : playerShots) {
     if (s.kind == 6) {
-      s.age -= 2;
-      s.canHit = 0;
-      if (s.age < 8) s.kind = 0;
-      SetBlendMode(2, 50);
-      DrawGraphRotated(truncInt(s.x), truncInt(s.y), s.age * 0.05, s.angle, laserImage, 0, 0);
+      fadeTrail(s, 2, 0.05, laserImage);
     } else if (s.kind == 3) {
       s.canHit = s.rehitDelay <= 0 ? 1 : 0;
       if (s.rehitDelay > INT8_MIN) --s.rehitDelay;
@@ -403,11 +409,7 @@ void BlowPlugin::updateShots(int8_t playState) {
       DrawGraphAt(truncInt(s.x), truncInt(s.y), blowImage, 0);
       SetBlendMode(0, 0);
     } else if (s.kind == 7) {
-      --s.age;
-      if (s.age <= 7) s.kind = 0;
-      SetBlendMode(2, 50);
-      DrawGraphRotated(truncInt(s.x), truncInt(s.y), s.age * 0.07, s.angle, afterimageImage, 0,
-                       0);
+      fadeTrail(s, 1, 0.07, afterimageImage);
       SetBlendMode(0, 0);
     }
   }
