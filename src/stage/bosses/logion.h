@@ -26,21 +26,20 @@ class LogionBoss : public Boss {
   int32_t ringRadius = 170;
   double ringTilt = 0.0;  // about the vertical axis: the ring is ringRadius x cos(tilt) wide
   double ringTurn = 0.0;  // in the screen plane
-  GraphHandle wingImages[5] = {-1, -1, -1, -1, -1};
-  GraphHandle wingGlowImage = -1;
-  GraphHandle bounceImage = -1;
-  GraphHandle zigzagImage = -1;
-  GraphHandle brakeImage = -1;
-  GraphHandle lanceImage = -1;
-  GraphHandle delayedImage[1] = {-1};
-  GraphHandle seedImages[5] = {-1, -1, -1, -1, -1};
-  GraphHandle fireImages[2] = {-1, -1};
-  GraphHandle curveImage = -1;
-  GraphHandle iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                   -1, -1, -1, -1, -1, -1, -1, -1};
-  GraphHandle convergingImage = -1;
-  GraphHandle trailImage = -1;
-  GraphHandle particleImages[5] = {-1, -1, -1, -1, -1};
+  GraphHandle wingImages[5] = {};
+  GraphHandle wingGlowImage = 0;
+  GraphHandle bounceImage = 0;
+  GraphHandle zigzagImage = 0;
+  GraphHandle brakeImage = 0;
+  GraphHandle lanceImage = 0;
+  GraphHandle delayedImage[1] = {};
+  GraphHandle seedImages[5] = {};
+  GraphHandle fireImages[2] = {};
+  GraphHandle curveImage = 0;
+  GraphHandle iceEdgeImages[16] = {};
+  GraphHandle convergingImage = 0;
+  GraphHandle trailImage = 0;
+  GraphHandle particleImages[5] = {};
 
   static constexpr double kFullHp = 4000.0;
   static constexpr double kRingCentreX = 320.0;

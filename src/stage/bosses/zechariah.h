@@ -29,20 +29,19 @@ class ZechariahBoss : public PhasedBoss {
   int32_t spinUpCounter = 0;
   int32_t dashCounter = 0;
   int32_t bombCounter = 0;
-  GraphHandle satelliteImage = -1;
-  GraphHandle normalShotImages[3] = {-1, -1, -1};
-  GraphHandle particleImages[3] = {-1, -1, -1};
-  GraphHandle spiralShotImage = -1;
-  GraphHandle spinShotImage = -1;
-  GraphHandle bombImage = -1;
-  GraphHandle bombExplosionImage = -1;
-  GraphHandle shockWaveImage = -1;
-  GraphHandle lightImages[3] = {-1, -1, -1};
-  GraphHandle smallLightImages[3] = {-1, -1, -1};
-  GraphHandle bombParticleImages[3] = {-1, -1, -1};
-  GraphHandle fireImages[2] = {-1, -1};
-  GraphHandle blastImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                 -1, -1, -1, -1, -1, -1, -1, -1};
+  GraphHandle satelliteImage = 0;
+  GraphHandle normalShotImages[3] = {};
+  GraphHandle particleImages[3] = {};
+  GraphHandle spiralShotImage = 0;
+  GraphHandle spinShotImage = 0;
+  GraphHandle bombImage = 0;
+  GraphHandle bombExplosionImage = 0;
+  GraphHandle shockWaveImage = 0;
+  GraphHandle lightImages[3] = {};
+  GraphHandle smallLightImages[3] = {};
+  GraphHandle bombParticleImages[3] = {};
+  GraphHandle fireImages[2] = {};
+  GraphHandle blastImages[16] = {};
 
  private:
   void updatePhase0() override;

@@ -26,21 +26,21 @@ class ZendBoss : public PhasedBoss {
   int32_t fadeOffset = 0;       // added to every blend weight of the body and the orbs
   int32_t volleyIndex = 0;      // volleys fired so far by the prison grid
   int32_t relocationCounter = 0;  // frames into the relocation (0 = none under way)
-  GraphHandle layerImages[4] = {-1, -1, -1, -1};
-  GraphHandle glowImage = -1;  // the body glow, also the picture of the charging orbs
-  GraphHandle fireOrbImages[2] = {-1, -1};
-  GraphHandle normalImages[3] = {-1, -1, -1};
-  GraphHandle bladeCarrierImage = -1;
-  GraphHandle laserImage = -1;
-  GraphHandle verticalBarImage = -1;
-  GraphHandle horizontalBarImage = -1;
-  GraphHandle convergingImage = -1;
-  GraphHandle vortexShotImage = -1;
-  GraphHandle vortexWaveImages[3] = {-1, -1, -1};
-  GraphHandle vortexParticleImage = -1;
-  GraphHandle vortexLightImages[3] = {-1, -1, -1};
-  GraphHandle reaimImages[4] = {-1, -1, -1, -1};
-  GraphHandle waveImage = -1;  // loaded with the rest of the set, drawn by nobody
+  GraphHandle layerImages[4] = {};
+  GraphHandle glowImage = 0;  // the body glow, also the picture of the charging orbs
+  GraphHandle fireOrbImages[2] = {};
+  GraphHandle normalImages[3] = {};
+  GraphHandle bladeCarrierImage = 0;
+  GraphHandle laserImage = 0;
+  GraphHandle verticalBarImage = 0;
+  GraphHandle horizontalBarImage = 0;
+  GraphHandle convergingImage = 0;
+  GraphHandle vortexShotImage = 0;
+  GraphHandle vortexWaveImages[3] = {};
+  GraphHandle vortexParticleImage = 0;
+  GraphHandle vortexLightImages[3] = {};
+  GraphHandle reaimImages[4] = {};
+  GraphHandle waveImage = 0;  // loaded with the rest of the set, drawn by nobody
 
  private:
   // Relocates; on the frame that ends, picks the next attack of the phase at

@@ -30,16 +30,16 @@ class ZephaniahBoss : public Boss {
 
   int32_t targetX = 0;
   int32_t targetY = 0;
-  GraphHandle upperOrnamentImage = -1;
-  GraphHandle lowerOrnamentImage = -1;
-  GraphHandle optionImage = -1;
-  GraphHandle needleImages[2] = {-1, -1};
-  GraphHandle reflectImages[2] = {-1, -1};
-  GraphHandle strikeImage = -1;
-  GraphHandle rainImage = -1;
-  GraphHandle lightImages[3] = {-1, -1, -1};
-  GraphHandle thunderImages[6] = {-1, -1, -1, -1, -1, -1};
-  GraphHandle thunderSparkImages[3] = {-1, -1, -1};
+  GraphHandle upperOrnamentImage = 0;
+  GraphHandle lowerOrnamentImage = 0;
+  GraphHandle optionImage = 0;
+  GraphHandle needleImages[2] = {};
+  GraphHandle reflectImages[2] = {};
+  GraphHandle strikeImage = 0;
+  GraphHandle rainImage = 0;
+  GraphHandle lightImages[3] = {};
+  GraphHandle thunderImages[6] = {};
+  GraphHandle thunderSparkImages[3] = {};
 
  private:
   void fireFan();

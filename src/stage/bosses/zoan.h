@@ -17,23 +17,22 @@ class ZoanBoss : public Boss {
 
   int32_t wanderCounter = 0;  // frames of the current wander leg: 1..350, then 0
   double armTargetAngle[6] = {};  // radians, the spread of the middle phase
-  GraphHandle subImage = -1;
-  GraphHandle armImage = -1;
-  GraphHandle backImage = -1;
-  GraphHandle pillarImage = -1;
-  GraphHandle iceImages[3] = {-1, -1, -1};
-  GraphHandle iceCloudImage = -1;
-  GraphHandle iceEdgeImages[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                   -1, -1, -1, -1, -1, -1, -1, -1};
-  GraphHandle mineImages[2] = {-1, -1};
-  GraphHandle iceRockImages[4] = {-1, -1, -1, -1};
-  GraphHandle orbitImage1 = -1;
-  GraphHandle orbitImage2 = -1;
-  GraphHandle circlingShotImages[4] = {-1, -1, -1, -1};
-  GraphHandle auraImage = -1;
-  GraphHandle beamSparkImages[3] = {-1, -1, -1};
-  GraphHandle beamImage = -1;
-  GraphHandle dropImage = -1;
+  GraphHandle subImage = 0;
+  GraphHandle armImage = 0;
+  GraphHandle backImage = 0;
+  GraphHandle pillarImage = 0;
+  GraphHandle iceImages[3] = {};
+  GraphHandle iceCloudImage = 0;
+  GraphHandle iceEdgeImages[16] = {};
+  GraphHandle mineImages[2] = {};
+  GraphHandle iceRockImages[4] = {};
+  GraphHandle orbitImage1 = 0;
+  GraphHandle orbitImage2 = 0;
+  GraphHandle circlingShotImages[4] = {};
+  GraphHandle auraImage = 0;
+  GraphHandle beamSparkImages[3] = {};
+  GraphHandle beamImage = 0;
+  GraphHandle dropImage = 0;
 
   static constexpr int kArms = 6;
   static constexpr int kFirstHazard = 6;

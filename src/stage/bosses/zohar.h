@@ -15,15 +15,15 @@ class ZoharBoss : public PhasedBoss {
   uint8_t movingLeft = 0;
   uint8_t movingUp = 0;
   int8_t lightTimer = 0;  // counts draws 1..100, then 0
-  GraphHandle subImage = -1;
-  GraphHandle wingImage = -1;
-  GraphHandle lightImages[6] = {-1, -1, -1, -1, -1, -1};
-  GraphHandle smallShotImages[3] = {-1, -1, -1};
-  GraphHandle waveImage = -1;
-  GraphHandle aimedShotImage = -1;
-  GraphHandle lanceImage = -1;
-  GraphHandle laserImage = -1;
-  GraphHandle curveShotImage = -1;
+  GraphHandle subImage = 0;
+  GraphHandle wingImage = 0;
+  GraphHandle lightImages[6] = {};
+  GraphHandle smallShotImages[3] = {};
+  GraphHandle waveImage = 0;
+  GraphHandle aimedShotImage = 0;
+  GraphHandle lanceImage = 0;
+  GraphHandle laserImage = 0;
+  GraphHandle curveShotImage = 0;
 
  private:
   void sway();
