@@ -178,23 +178,11 @@ int fitScale(const std::string& t, int w, int h, int maxScale) {
   return std::clamp(fit, 1, maxScale);
 }
 
-void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
-              const std::string& text, int textScale) {
+// Cells whose picture is lettering: text, labels, plates, tabs, captions,
+// digits and whole screens with a heading.
+void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb base, Rgb c,
+                      const std::string& text, int textScale) {
   const int w = m.cellW, h = m.cellH;
-  Rgb base = rgbOf(m.colour);
-  // Cells of one sheet differ a little, so a wrong cell index shows.
-  // (Text stays at full brightness, so it reads well; the slash's cells fade
-  // by a rule of their own.)
-  double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
-  Rgb c = scaled(base, shade);
-  // Pictures whose brightness is a level per pixel.
-  auto byLevel = [&](auto level) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        double l = level(x, y);
-        if (l > 0) img.set(cx + x, cy + y, scaled(c, l));
-      }
-  };
   switch (m.look) {
     case Look::Text:
       img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale);
@@ -226,6 +214,44 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
       for (int x = 0; x < w; ++x) img.fillRect(cx + x, cy + h - 2, 1, 2, scaled(c, double(x) / w));
       break;
     }
+    case Look::Digits: {
+      // Glyphs as tall as the cell and two thirds as wide, so that digits
+      // drawn a little less than a cell apart keep a gap between them.
+      double gw = 0.66 * w, gh = h - 2.0;
+      img.stretchedText(cx + (w - gw) / 2.0, cy + 1.0, text, c, gw, gh, 0.0);
+      break;
+    }
+    case Look::Screen: {
+      for (int y = 0; y < h; ++y) img.fillRect(cx, cy + y, w, 1, scaled(base, 0.05 + 0.2 * y / h));
+      img.frameRect(cx + 4, cy + 4, w - 8, h - 8, scaled(base, 0.6));
+      // Heading and an optional second line, from the '|' parts of the text.
+      std::string first = text, second;
+      if (size_t bar = text.find('|'); bar != std::string::npos) {
+        first = text.substr(0, bar);
+        second = text.substr(bar + 1);
+      }
+      if (!first.empty()) img.textInBox(cx, cy + h / 4, w, h / 3, first, c, 8);
+      if (!second.empty()) img.textInBox(cx, cy + h * 2 / 3, w, h / 6, second, {255, 255, 255}, 2);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Cells whose picture is a shape: glows, spots, rings, blades, ships, frames ...
+void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index, Rgb c,
+                   const std::string& text) {
+  const int w = m.cellW, h = m.cellH;
+  // Pictures whose brightness is a level per pixel.
+  auto byLevel = [&](auto level) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double l = level(x, y);
+        if (l > 0) img.set(cx + x, cy + y, scaled(c, l));
+      }
+  };
+  switch (m.look) {
     case Look::Blob:
       byLevel([&](int x, int y) {
         double l = blobLevel(x, y, w, h);
@@ -249,26 +275,6 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
         return l * (x >= w - 5 ? 1.0 : light);
       });
       break;
-    case Look::Digits: {
-      // Glyphs as tall as the cell and two thirds as wide, so that digits
-      // drawn a little less than a cell apart keep a gap between them.
-      double gw = 0.66 * w, gh = h - 2.0;
-      img.stretchedText(cx + (w - gw) / 2.0, cy + 1.0, text, c, gw, gh, 0.0);
-      break;
-    }
-    case Look::Screen: {
-      for (int y = 0; y < h; ++y) img.fillRect(cx, cy + y, w, 1, scaled(base, 0.05 + 0.2 * y / h));
-      img.frameRect(cx + 4, cy + 4, w - 8, h - 8, scaled(base, 0.6));
-      // Heading and an optional second line, from the '|' parts of the text.
-      std::string first = text, second;
-      if (size_t bar = text.find('|'); bar != std::string::npos) {
-        first = text.substr(0, bar);
-        second = text.substr(bar + 1);
-      }
-      if (!first.empty()) img.textInBox(cx, cy + h / 4, w, h / 3, first, c, 8);
-      if (!second.empty()) img.textInBox(cx, cy + h * 2 / 3, w, h / 6, second, {255, 255, 255}, 2);
-      break;
-    }
     case Look::Bar:
       for (int x = 0; x < w; ++x) {
         Rgb col = scaled(c, 0.3 + 0.7 * (1.0 - double(x) / w));
@@ -333,6 +339,23 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
       img.fillRect(cx + w / 2 - 1, cy + 8, 3, h / 2 - 8, c);
       img.fillRect(cx + w / 2 - 3, cy + h / 2 - 3, 7, 7, {255, 255, 255});
       break;
+    default:
+      break;
+  }
+}
+
+void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
+              const std::string& text, int textScale) {
+  Rgb base = rgbOf(m.colour);
+  // Cells of one sheet differ a little, so a wrong cell index shows.
+  // (Text stays at full brightness, so it reads well; the slash's cells fade
+  // by a rule of their own.)
+  double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
+  Rgb c = scaled(base, shade);
+  if (textual(m.look) || m.look == Look::Screen) {
+    drawLetteredCell(img, m, cx, cy, base, c, text, textScale);
+  } else {
+    drawShapeCell(img, m, cx, cy, index, c, text);
   }
 }
 
