@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/platform.h"
+
 // ---- run state -------------------------------------------------------------
 inline int32_t currentScene = 5;
 inline int32_t quitRequested = 0;
@@ -81,7 +83,7 @@ int parseKeyConf(const char* text, int32_t masks[16]);
 // handles[0..last - first] and sets each loaded handle to seVolume. Every
 // handle starts at 0; a line the list does not have (or a missing list) leaves
 // its handle 0.
-void loadSoundList(int first, int last, int* handles);
+void loadSoundList(int first, int last, SoundHandle* handles);
 
 // Scene functions (the scene table of runScene).
 void titleScene();

@@ -120,7 +120,7 @@ FILE* openGameFile(const char* gamePath) {
   return file;
 }
 
-void loadSoundList(int first, int last, int* handles) {
+void loadSoundList(int first, int last, SoundHandle* handles) {
   for (int line = first; line <= last; ++line) handles[line - first] = 0;
   FILE* file = openGameFile(".\\sound\\sound.txt");
   if (!file) return;

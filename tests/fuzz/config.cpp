@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The list is read from the working folder, as the game reads it.
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(fuzz::scratchFolder());
-  int handles[9];
+  SoundHandle handles[9];
   loadSoundList(1, 9, handles);
   std::filesystem::current_path(previous);
   return 0;
