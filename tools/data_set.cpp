@@ -179,16 +179,20 @@ int fitScale(const std::string& t, int w, int h, int maxScale) {
 }
 
 // Cells whose picture is lettering: text, labels, plates, tabs, captions,
-// digits and whole screens with a heading.
+// digits and whole screens with a heading. Text and labels are moved as the
+// cell's text asks.
 void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb base, Rgb c,
-                      const std::string& text, int textScale) {
+                      const CellText& cell, int textScale) {
   const int w = m.cellW, h = m.cellH;
+  const std::string& text = cell.text;
   switch (m.look) {
     case Look::Text:
-      img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale);
+      img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale, Align::Centre, cell.dx,
+                    cell.dy);
       break;
     case Look::Label:
-      img.textInBox(cx + 2, cy + 1, w - 4, h - 2, text, c, textScale, Align::Left);
+      img.textInBox(cx + 2, cy + 1, w - 4, h - 2, text, c, textScale, Align::Left, cell.dx,
+                    cell.dy);
       break;
     case Look::Plate:
     case Look::Tab: {
@@ -345,7 +349,7 @@ void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index
 }
 
 void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
-              const std::string& text, int textScale) {
+              const CellText& cell, int textScale) {
   Rgb base = rgbOf(m.colour);
   // Cells of one sheet differ a little, so a wrong cell index shows.
   // (Text stays at full brightness, so it reads well; the slash's cells fade
@@ -353,19 +357,20 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
   double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
   Rgb c = scaled(base, shade);
   if (textual(m.look) || m.look == Look::Screen) {
-    drawLetteredCell(img, m, cx, cy, base, c, text, textScale);
+    drawLetteredCell(img, m, cx, cy, base, c, cell, textScale);
   } else {
-    drawShapeCell(img, m, cx, cy, index, c, text);
+    drawShapeCell(img, m, cx, cy, index, c, cell.text);
   }
 }
 
 // The largest text size at which the text of every cell fits: one size for
 // the whole sheet.
-int sheetTextScale(const ManifestImage& m, const std::vector<std::string>& texts) {
+int sheetTextScale(const ManifestImage& m, const std::vector<CellText>& cells) {
   int maxScale = m.look == Look::Label || m.look == Look::Caption ? 2 : 4;
   int scale = maxScale;
-  for (const std::string& t : texts)
-    if (!t.empty()) scale = std::min(scale, fitScale(t, m.cellW - 4, m.cellH - 4, maxScale));
+  for (const CellText& cell : cells)
+    if (!cell.text.empty())
+      scale = std::min(scale, fitScale(cell.text, m.cellW - 4, m.cellH - 4, maxScale));
   return scale;
 }
 
@@ -378,11 +383,11 @@ constexpr uint8_t kOutlineNear = 110, kOutlineFar = 40;
 
 Image renderImage(const ManifestImage& m) {
   Image img(m.across * m.cellW, m.down * m.cellH);
-  std::vector<std::string> texts = cellTexts(m);
-  if (m.look == Look::Screen) texts.assign(texts.size(), m.text ? m.text : "");
-  int textScale = sheetTextScale(m, texts);
+  std::vector<CellText> cells = cellTexts(m);
+  if (m.look == Look::Screen) cells.assign(cells.size(), CellText{m.text ? m.text : ""});
+  int textScale = sheetTextScale(m, cells);
   for (int i = 0; i < m.across * m.down; ++i)
-    drawCell(img, m, (i % m.across) * m.cellW, (i / m.across) * m.cellH, i, texts[size_t(i)],
+    drawCell(img, m, (i % m.across) * m.cellW, (i / m.across) * m.cellH, i, cells[size_t(i)],
              textScale);
   return img;
 }

@@ -118,7 +118,7 @@ void Image::stretchedText(double x, double y, const std::string& s, Rgb c, doubl
 }
 
 void Image::textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale,
-                      Align align) {
+                      Align align, int dx, int dy) {
   int tw = std::max(textWidth(s), 1);
   int scale = std::max(1, std::min({maxScale, w / tw, h / kFontHeight}));
   // Text longer than the box at scale 1 is cut at the box's right edge.
@@ -129,6 +129,8 @@ void Image::textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, i
   if (align == Align::Left) px = x;
   if (align == Align::Right) px = x + w - textWidth(t) * scale;
   int py = y + (h - kFontHeight * scale) / 2;
+  px = std::clamp(px + dx, x, std::max(x, x + w - textWidth(t) * scale));
+  py = std::clamp(py + dy, y, std::max(y, y + h - kFontHeight * scale));
   text(px, py, t, c, scale);
 }
 

@@ -26,9 +26,10 @@ class Image {
   // Text in the built-in 5 x 7 font, `scale` pixels per font dot.
   void text(int x, int y, const std::string& s, Rgb c, int scale = 1);
   // Text in the box, scaled as large as fits (at least 1), centred
-  // vertically and placed across by align.
+  // vertically and placed across by align, then moved by (dx, dy) as far as
+  // it stays inside the box.
   void textInBox(int x, int y, int w, int h, const std::string& s, Rgb c, int maxScale = 4,
-                 Align align = Align::Centre);
+                 Align align = Align::Centre, int dx = 0, int dy = 0);
   // Text stretched to glyphs of gw x gh pixels (5 x 7 dots each) with the
   // first glyph's top-left corner at (x, y) and `advance` pixels per glyph.
   void stretchedText(double x, double y, const std::string& s, Rgb c, double gw, double gh,

@@ -1,5 +1,7 @@
 #include "manifest.h"
 
+#include <cstdio>
+
 namespace {
 
 // Colours by role.
@@ -286,16 +288,37 @@ const char* const kSoundManifest[9] = {"cursor", "decide", "cancel",   "shot",  
 
 const std::vector<ManifestImage>& imageManifest() { return kImages; }
 
-std::vector<std::string> cellTexts(const ManifestImage& m) {
-  std::vector<std::string> out;
+namespace {
+
+// Splits a trailing "@dx,dy" (two whole numbers) off a cell's text; anything
+// else after an '@' stays part of the text.
+CellText withMove(const std::string& part) {
+  CellText cell{part};
+  size_t at = part.rfind('@');
+  if (at == std::string::npos) return cell;
+  int dx = 0, dy = 0, used = 0;
+  const std::string tail = part.substr(at + 1);
+  if (std::sscanf(tail.c_str(), "%d,%d%n", &dx, &dy, &used) == 2 && size_t(used) == tail.size()) {
+    cell.text = part.substr(0, at);
+    cell.dx = dx;
+    cell.dy = dy;
+  }
+  return cell;
+}
+
+}  // namespace
+
+std::vector<CellText> cellTexts(const ManifestImage& m) {
+  std::vector<CellText> out;
   std::string t = m.text ? m.text : "";
   if (m.look == Look::Digits) {
-    for (char c : t) out.emplace_back(1, c);
+    for (char c : t) out.push_back({std::string(1, c)});
   } else if (!t.empty()) {
     size_t start = 0;
     for (;;) {
       size_t bar = t.find('|', start);
-      out.push_back(t.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+      size_t length = bar == std::string::npos ? std::string::npos : bar - start;
+      out.push_back(withMove(t.substr(start, length)));
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
@@ -306,7 +329,7 @@ std::vector<std::string> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 4;
+  constexpr uint64_t kGeneratorVersion = 5;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

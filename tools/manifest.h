@@ -39,7 +39,9 @@ struct ManifestImage {
   int cellW, cellH;      // cell size (the whole size of a single image)
   Look look;
   uint32_t colour;       // 0xRRGGBB
-  const char* text;      // cell texts separated by '|' (Digits: one glyph per cell)
+  const char* text;      // cell texts separated by '|' (Digits: one glyph per cell);
+                         // "TEXT@dx,dy" moves a Text or Label cell's lettering
+                         // by (dx, dy) pixels, kept inside the cell
   bool alpha;            // write an "_a" companion with soft edges
 };
 
@@ -51,9 +53,16 @@ const std::vector<ManifestImage>& imageManifest();
 extern const char* const kMusicManifest[10];
 extern const char* const kSoundManifest[9];
 
+// The lettering of one cell and how far it is moved from where its look puts it.
+struct CellText {
+  std::string text;
+  int dx = 0, dy = 0;
+};
+
 // One text per cell: the '|'-separated parts (Digits: the characters), padded
-// with empty texts to the cell count.
-std::vector<std::string> cellTexts(const ManifestImage& m);
+// with empty texts to the cell count, each with the move its "@dx,dy" ending
+// gives (the ending is not part of the text).
+std::vector<CellText> cellTexts(const ManifestImage& m);
 
 // A fingerprint of the whole data set description (images, sounds, music and
 // the generator's version), used to skip work when a data set is up to date.

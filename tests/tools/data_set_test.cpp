@@ -246,6 +246,35 @@ TEST(Manifest, PlacedTextStaysOnScreenAndClearOfTheHelpCap) {
   }
 }
 
+// A cell's "@dx,dy" ending moves its lettering, never out of its cell; any
+// other '@' is text.
+TEST(Manifest, CellTextsCarryTheirMovesAndKeepThemInTheCell) {
+  const ManifestImage moved{"T.bmp", 1, 4, 60, 20, Look::Label, 0xFFFFFF,
+                            "AB@3,-2|C@x|D@500,0", false};
+  std::vector<CellText> cells = cellTexts(moved);
+  ASSERT_EQ(cells.size(), 4u);
+  struct Expected {
+    const char* text;
+    int dx, dy;
+  } expected[] = {{"AB", 3, -2}, {"C@x", 0, 0}, {"D", 500, 0}, {"", 0, 0}};
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i].text, expected[i].text);
+    EXPECT_EQ(cells[i].dx, expected[i].dx);
+    EXPECT_EQ(cells[i].dy, expected[i].dy);
+  }
+  const ManifestImage still{"T.bmp", 1, 4, 60, 20, Look::Label, 0xFFFFFF, "AB|C@x|D", false};
+  LitBox a = litBox(moved, 0), b = litBox(still, 0);
+  EXPECT_EQ(a.x0, b.x0 + 3);
+  // Moved up by 2 as far as the label's box (from row 1) lets it.
+  EXPECT_EQ(a.y0, std::max(b.y0 - 2, 1));
+  // A move past the cell's edge stops at it.
+  LitBox far = litBox(moved, 2);
+  ASSERT_FALSE(far.empty());
+  EXPECT_LE(far.x1, moved.cellW);
+  EXPECT_GT(far.x0, litBox(still, 2).x0);
+}
+
 // The ship settings, records, course result and versus menu screens draw the
 // menu backdrop every frame without clearing the screen, so its sheet, added
 // at weight 150 as it drifts, piles up on what the frames before left. Over a
