@@ -12,7 +12,8 @@ constexpr uint32_t kWhite = 0xFFFFFF, kCyan = 0x40E0FF, kBlue = 0x4080FF, kRed =
 // Darker colours for large pictures that are added up or carry white text.
 constexpr uint32_t kDimOrange = 0xB06020, kPale = 0x8898A8, kNight = 0x3050B0,
                    kDimGold = 0x806020, kDimCyan = 0x1C6C88, kFaintSteel = 0x131A20,
-                   kDimYellow = 0xB09830, kDimIce = 0x4C6C78, kDimPurple = 0x6C3490;
+                   kDimYellow = 0xB09830, kDimIce = 0x4C6C78, kDimPurple = 0x6C3490,
+                   kFaintLilac = 0x504470;
 
 using L = Look;
 
@@ -75,8 +76,11 @@ const std::vector<ManifestImage> kImages = {
     {"BACK_HEX3_b.bmp", 1, 1, 28, 30, L::Hex, kIce, "", false},
     {"BACK_HEX4_b.bmp", 1, 1, 28, 30, L::Hex, kYellow, "", false},
     {"BACK_HEX5_b.bmp", 1, 1, 28, 30, L::Hex, kPurple, "", false},
-    {"MS7.bmp", 1, 1, 546, 546, L::Ring, kPurple, "", false},
-    {"BACK_EX.bmp", 5, 1, 15, 15, L::Blob, kPurple, "", false},
+    // The extra stage's backdrop is added under every shot of its fight, and
+    // its sparks circle the screen for the whole stage: both stay faint, and
+    // the sparks are small points unlike any shot.
+    {"MS7.bmp", 1, 1, 546, 546, L::Ring, kDimPurple, "", false},
+    {"BACK_EX.bmp", 5, 1, 15, 15, L::Glow, kFaintLilac, "", false},
     // ---- sub-weapons ----
     {"PS_ARROW.bmp", 1, 1, 12, 30, L::Ship, kGreen, "", false},
     {"PS_LASER.bmp", 1, 1, 6, 30, L::Blob, kGreen, "", false},
@@ -169,7 +173,7 @@ const std::vector<ManifestImage> kImages = {
     {"LBOTTOM.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
     {"LOGION.bmp", 5, 1, 50, 50, L::Blob, kGold, "", true},
     {"ES_GUNG.bmp", 1, 1, 30, 30, L::Blob, kGreen, "", false},
-    {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Plate, kRed, "", false},
+    {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Blob, kRed, "", false},
     {"ES_SDRAIN.bmp", 1, 1, 24, 24, L::Blob, kBlue, "", false},
     {"ES_DIVINE.bmp", 1, 1, 14, 150, L::Blob, kGold, "", false},
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
@@ -223,8 +227,13 @@ const std::vector<ManifestImage> kImages = {
     {"VOLUME.bmp", 1, 1, 250, 25, L::Bar, kGreen, "", false},
     {"OPTION_HELP.bmp", 1, 3, 339, 20, L::Label, kWhite,
      "LEFT/RIGHT: MUSIC VOLUME|LEFT/RIGHT: SOUND VOLUME|LEFT/RIGHT: DIFFICULTY", true},
-    {"VOLUMENAME.bmp", 1, 3, 73, 13, L::Text, kWhite, "VOLUME|<|>", false},
-    {"OPTIONNAME.bmp", 1, 3, 142, 20, L::Label, kCyan, "MUSIC|SOUND|DIFFICULTY", false},
+    // The arrows' cells are drawn 25 pixels left of the label's and 90 right
+    // of it: each arrow sits at its cell's left edge, flanking the label.
+    {"VOLUMENAME.bmp", 1, 3, 73, 13, L::Text, kWhite, "VOLUME|<@-32,-1|>@-32,-2", false},
+    // The cursor stands further right on each lower row (x 27, 38, 44): each
+    // label starts a few pixels right of its cursor's tip.
+    {"OPTIONNAME.bmp", 1, 3, 142, 20, L::Label, kCyan, "MUSIC@2,2|SOUND@13,2|DIFFICULTY@19,2",
+     false},
     {"OBATTLE.bmp", 1, 5, 83, 20, L::Plate, kGold, "NORMAL|HARD|EXPERT|MANIAC|EXTRA", false},
     // ---- stage result ----
     {"RESULTBAR.bmp", 1, 1, 254, 30, L::Bar, kBlue, "", false},
@@ -246,7 +255,8 @@ const std::vector<ManifestImage> kImages = {
     // ---- course result ----
     {"CRESULTBACK.bmp", 1, 1, 380, 35, L::Bar, kSteel, "", false},
     {"CSCORE.bmp", 1, 1, 200, 30, L::Label, kGold, "COURSE TOTAL", true},
-    {"CRESULT_NEW.bmp", 1, 1, 80, 20, L::Plate, kRed, "NEW!", false},
+    // Drawn opaque above the course total, whose digits start at y 368.
+    {"CRESULT_NEW.bmp", 1, 1, 80, 18, L::Text, kRed, "NEW!", true},
     {"CR_GETBACK.bmp", 1, 4, 468, 20, L::Bar, kSteel, "", false},
     {"CRESULT_GET.bmp", 1, 14, 393, 20, L::Label, kYellow,
      "NEW DIFFICULTY OPEN|VERSUS MODE OPEN|TOP DIFFICULTY OPEN|STYLE: AIMING|"
@@ -269,8 +279,11 @@ const std::vector<ManifestImage> kImages = {
     {"VSSTATE.bmp", 1, 4, 29, 20, L::Text, kWhite, "SHT|GRD|SP|HP", false},
     {"VSBREAK.bmp", 1, 2, 49, 15, L::Text, kRed, "EMPTY|EMPTY", false},
     {"VSREADY.bmp", 10, 1, 78, 84, L::Text, kYellow, "R|E|A|D|Y|F|I|G|H|T", false},
-    {"VSWIN.bmp", 8, 1, 85, 85, L::Text, kYellow, "P|L|A|Y|E|R|1|2", false},
-    {"VSWIN2.bmp", 3, 1, 114, 85, L::Text, kYellow, "W|I|N", false},
+    // The banner's cells stand at uneven places (some 15 pixels higher): the
+    // letters are moved so both lines read level and evenly spaced.
+    {"VSWIN.bmp", 8, 1, 85, 85, L::Text, kYellow,
+     "P@0,15|L@0,15|A@5,0|Y@-5,0|E@-15,0|R@-20,0|1@0,15|2@0,15", false},
+    {"VSWIN2.bmp", 3, 1, 114, 85, L::Text, kYellow, "W@26,5|I@7,0|N@2,1", false},
     {"VSMODENAME.bmp", 1, 5, 231, 25, L::Plate, kCyan,
      "1P VS COM|COM VS 2P|1P VS 2P|COM VS COM|BACK", false},
     {"VSBACK3.bmp", 4, 1, 7, 171, L::Blob, kPurple, "", true},  // drawn opaque, faded by alpha

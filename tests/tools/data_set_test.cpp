@@ -178,7 +178,7 @@ TEST(Manifest, OpaqueShapesHaveSoftCompanions) {
       // menus: cursor, ornament, tunnel cells, frame, labels drawn unkeyed
       "CURSOR.bmp", "TWINGb.bmp", "MAINMENURIGHT.bmp", "VSBACK3.bmp", "C_BACK.bmp",
       "TITLE_BAR.bmp", "ENAME.bmp", "RESULTNAME.bmp", "RESULTNAME2.bmp", "CSCORE.bmp",
-      "CRESULT_GET.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp"};
+      "CRESULT_GET.bmp", "CRESULT_NEW.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp"};
   for (const char* name : opaque) {
     SCOPED_TRACE(name);
     const ManifestImage& m = entry(name);
@@ -273,6 +273,103 @@ TEST(Manifest, CellTextsCarryTheirMovesAndKeepThemInTheCell) {
   ASSERT_FALSE(far.empty());
   EXPECT_LE(far.x1, moved.cellW);
   EXPECT_GT(far.x0, litBox(still, 2).x0);
+}
+
+// Lettering the screens place beside other pictures stays clear of them: the
+// options labels start right of the cursor of their row, the volume arrows
+// flank the label and the difficulty plate evenly, and the course result's
+// new-best mark ends above the course total's digits.
+TEST(Manifest, ScreenLetteringStandsClearOfWhatIsDrawnBesideIt) {
+  const ManifestImage& cursor = entry("CURSOR.bmp");
+  const int cursorEnd = litBox(cursor, 0).x1;
+  const int cursorX[3] = {27, 38, 44};
+  for (int row = 0; row < 3; ++row) {
+    LitBox label = litBox(entry("OPTIONNAME.bmp"), row);
+    ASSERT_FALSE(label.empty());
+    EXPECT_GE(50 + label.x0, cursorX[row] + cursorEnd + 2) << "row " << row;
+    EXPECT_LE(50 + label.x1, 50 + entry("OPTIONNAME.bmp").cellW) << "row " << row;
+  }
+  const ManifestImage& names = entry("VOLUMENAME.bmp");
+  LitBox label = litBox(names, 0), left = litBox(names, 1), right = litBox(names, 2);
+  ASSERT_FALSE(label.empty() || left.empty() || right.empty());
+  const int gapLeft = (415 + label.x0) - (390 + left.x1);
+  const int gapRight = (505 + right.x0) - (415 + label.x1);
+  EXPECT_GE(gapLeft, 10);
+  EXPECT_GE(gapRight, 10);
+  EXPECT_LE(std::abs(gapLeft - gapRight), 2);
+  // The arrows keep level with the label on the volume rows (drawn 2 and 3
+  // pixels lower than it).
+  EXPECT_LE(std::abs((137 + left.y0) - (135 + label.y0)), 1);
+  EXPECT_LE(std::abs((138 + right.y0) - (135 + label.y0)), 1);
+  // The difficulty plate at x 410 lies between the arrows of its row.
+  EXPECT_LE(390 + left.x1, 410);
+  EXPECT_GE(505 + right.x0, 410 + entry("OBATTLE.bmp").cellW);
+  // The course total's digits are drawn at y 367.
+  EXPECT_LE(350 + sizeOf("CRESULT_NEW.bmp").h, 367 + litBox(entry("SCOREFONT2.bmp"), 0).y0);
+}
+
+// The winner banner's cells are drawn centred on places at uneven heights and
+// spacings; its letters still read as two level lines, evenly spaced, a word
+// gap before the player's number and the second line centred under the first.
+TEST(Manifest, WinnerBannerLinesReadLevel) {
+  struct Glyph {
+    double x, y;  // centre on the screen
+  };
+  auto glyph = [](const char* name, int cell, int px, int py) {
+    const ManifestImage& m = entry(name);
+    LitBox b = litBox(m, cell);
+    EXPECT_FALSE(b.empty()) << name << " cell " << cell;
+    return Glyph{px - m.cellW / 2 + (b.x0 + b.x1) / 2.0, py - m.cellH / 2 + (b.y0 + b.y1) / 2.0};
+  };
+  const int places[7][2] = {{180, 175}, {225, 175}, {265, 190}, {320, 190},
+                            {375, 190}, {425, 190}, {475, 175}};
+  Glyph first[8];
+  for (int i = 0; i < 7; ++i) first[i] = glyph("VSWIN.bmp", i, places[i][0], places[i][1]);
+  first[7] = glyph("VSWIN.bmp", 7, places[6][0], places[6][1]);  // player 2 won
+  for (int i = 1; i < 8; ++i) EXPECT_LE(std::abs(first[i].y - first[0].y), 1.0) << "cell " << i;
+  const double step = first[1].x - first[0].x;
+  EXPECT_GE(step, 30);
+  for (int i = 2; i < 6; ++i)
+    EXPECT_LE(std::abs(first[i].x - first[i - 1].x - step), 1.0) << "cell " << i;
+  EXPECT_GT(first[6].x - first[5].x, step + 10);
+  EXPECT_LE(std::abs(first[7].x - first[6].x), 1.0);
+
+  const int second[3][2] = {{256, 287}, {320, 292}, {370, 291}};
+  Glyph win[3];
+  for (int j = 0; j < 3; ++j) win[j] = glyph("VSWIN2.bmp", j, second[j][0], second[j][1]);
+  EXPECT_LE(std::abs(win[1].y - win[0].y), 1.0);
+  EXPECT_LE(std::abs(win[2].y - win[0].y), 1.0);
+  EXPECT_LE(std::abs((win[1].x - win[0].x) - (win[2].x - win[1].x)), 1.0);
+  EXPECT_LE(std::abs(win[1].x - (first[0].x + first[6].x) / 2), 3.0);
+  EXPECT_GE(win[0].y - first[0].y, 60);
+}
+
+double luminance(Rgb p) { return 0.3 * p.r + 0.59 * p.g + 0.11 * p.b; }
+
+// The extra stage adds its backdrop (the sparks and the overlay, at weight
+// 150) under every shot of its fight, and the sparks never leave the screen:
+// the brightest light it adds stays at most half as bright as the middle of
+// the dimmest shot, so every shot stands out from it.
+TEST(Manifest, ExtraStageBackdropStaysFainterThanItsShots) {
+  double backdrop = 0;
+  for (const char* name : {"MS7.bmp", "BACK_EX.bmp"}) {
+    Image picture = renderImage(entry(name));
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        backdrop = std::max(backdrop, luminance(picture.get(x, y)) * 150.0 / 255.0);
+  }
+  const char* shots[] = {"ES_GUNG.bmp",    "ES_SQSHOT.bmp",  "ES_SDRAIN.bmp",  "ES_DIVINE.bmp",
+                         "ES_PREV.bmp",    "ES_NORMAL2.bmp", "ES_SGARDEN.bmp", "ES_FIRE.bmp",
+                         "ES_ICEEDGE.bmp", "ES_BINSTALL.bmp"};
+  for (const char* name : shots) {
+    const ManifestImage& m = entry(name);
+    Image picture = renderImage(m);
+    double middle = 0;
+    for (int y = m.cellH / 2 - 2; y <= m.cellH / 2 + 2; ++y)
+      for (int x = m.cellW / 2 - 2; x <= m.cellW / 2 + 2; ++x)
+        middle = std::max(middle, luminance(picture.get(x, y)));
+    EXPECT_LE(2 * backdrop, middle) << name;
+  }
 }
 
 // The ship settings, records, course result and versus menu screens draw the
