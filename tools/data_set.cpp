@@ -179,8 +179,8 @@ int fitScale(const std::string& t, int w, int h, int maxScale) {
 }
 
 // Cells whose picture is lettering: text, labels, plates, tabs, captions,
-// digits and whole screens with a heading. Text and labels are moved as the
-// cell's text asks.
+// digits and whole screens with a heading. The lettering of text, labels,
+// plates and tabs is moved as the cell's text asks (a plate's frame stays).
 void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb base, Rgb c,
                       const CellText& cell, int textScale) {
   const int w = m.cellW, h = m.cellH;
@@ -207,7 +207,7 @@ void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb ba
       Align align = m.look == Look::Tab ? Align::Left : Align::Centre;
       int margin = m.look == Look::Tab ? 3 : 2;
       img.textInBox(cx + margin, cy + 2, w - 2 * margin, h - 4, text, {255, 255, 255}, textScale,
-                    align);
+                    align, cell.dx, cell.dy);
       break;
     }
     case Look::Caption: {

@@ -284,8 +284,10 @@ const std::vector<ManifestImage> kImages = {
     {"VSWIN.bmp", 8, 1, 85, 85, L::Text, kYellow,
      "P@0,15|L@0,15|A@5,0|Y@-5,0|E@-15,0|R@-20,0|1@0,15|2@0,15", false},
     {"VSWIN2.bmp", 3, 1, 114, 85, L::Text, kYellow, "W@26,5|I@7,0|N@2,1", false},
+    // The cursor stands left of rows 0 and 2 but 10 pixels inside the plates
+    // of rows 1 and 3: their lettering starts clear of its tip.
     {"VSMODENAME.bmp", 1, 5, 231, 25, L::Plate, kCyan,
-     "1P VS COM|COM VS 2P|1P VS 2P|COM VS COM|BACK", false},
+     "1P VS COM|COM VS 2P@4,0|1P VS 2P|COM VS COM@13,0|BACK", false},
     {"VSBACK3.bmp", 4, 1, 7, 171, L::Blob, kPurple, "", true},  // drawn opaque, faded by alpha
 };
 

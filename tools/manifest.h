@@ -40,8 +40,9 @@ struct ManifestImage {
   Look look;
   uint32_t colour;       // 0xRRGGBB
   const char* text;      // cell texts separated by '|' (Digits: one glyph per cell);
-                         // "TEXT@dx,dy" moves a Text or Label cell's lettering
-                         // by (dx, dy) pixels, kept inside the cell
+                         // "TEXT@dx,dy" moves the lettering of a Text, Label,
+                         // Plate or Tab cell by (dx, dy) pixels, kept inside
+                         // the cell
   bool alpha;            // write an "_a" companion with soft edges
 };
 

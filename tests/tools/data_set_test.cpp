@@ -204,13 +204,14 @@ struct LitBox {
   int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;  // x1, y1 exclusive
   bool empty() const { return x1 < 0; }
 };
-LitBox litBox(const ManifestImage& m, int cell) {
+// Only the pixels `counts` accepts, when given (e.g. a plate's white lettering).
+LitBox litBox(const ManifestImage& m, int cell, bool (*counts)(Rgb) = nullptr) {
   Image picture = renderImage(m);
   LitBox box;
   int cx = (cell % m.across) * m.cellW, cy = (cell / m.across) * m.cellH;
   for (int y = 0; y < m.cellH; ++y)
     for (int x = 0; x < m.cellW; ++x)
-      if (!isBlack(picture.get(cx + x, cy + y))) {
+      if (counts ? counts(picture.get(cx + x, cy + y)) : !isBlack(picture.get(cx + x, cy + y))) {
         box.x0 = std::min(box.x0, x);
         box.y0 = std::min(box.y0, y);
         box.x1 = std::max(box.x1, x + 1);
@@ -276,9 +277,9 @@ TEST(Manifest, CellTextsCarryTheirMovesAndKeepThemInTheCell) {
 }
 
 // Lettering the screens place beside other pictures stays clear of them: the
-// options labels start right of the cursor of their row, the volume arrows
-// flank the label and the difficulty plate evenly, and the course result's
-// new-best mark ends above the course total's digits.
+// options and versus menu labels start right of the cursor of their row, the
+// volume arrows flank the label and the difficulty plate evenly, and the
+// course result's new-best mark ends above the course total's digits.
 TEST(Manifest, ScreenLetteringStandsClearOfWhatIsDrawnBesideIt) {
   const ManifestImage& cursor = entry("CURSOR.bmp");
   const int cursorEnd = litBox(cursor, 0).x1;
@@ -288,6 +289,16 @@ TEST(Manifest, ScreenLetteringStandsClearOfWhatIsDrawnBesideIt) {
     ASSERT_FALSE(label.empty());
     EXPECT_GE(50 + label.x0, cursorX[row] + cursorEnd + 2) << "row " << row;
     EXPECT_LE(50 + label.x1, 50 + entry("OPTIONNAME.bmp").cellW) << "row " << row;
+  }
+  // The versus menu's plates start at x 205; its cursor stands at x 182 on
+  // rows 0 and 2 and at 215 on rows 1 and 3.
+  const int versusCursorX[4] = {182, 215, 182, 215};
+  for (int row = 0; row < 4; ++row) {
+    LitBox lettering = litBox(entry("VSMODENAME.bmp"), row, [](Rgb p) {
+      return p.r == 255 && p.g == 255 && p.b == 255;
+    });
+    ASSERT_FALSE(lettering.empty());
+    EXPECT_GE(205 + lettering.x0, versusCursorX[row] + cursorEnd + 2) << "versus row " << row;
   }
   const ManifestImage& names = entry("VOLUMENAME.bmp");
   LitBox label = litBox(names, 0), left = litBox(names, 1), right = litBox(names, 2);
