@@ -143,8 +143,9 @@ const std::vector<ManifestImage> kImages = {
     {"ES_IDLASER.bmp", 1, 1, 100, 480, L::Blob, kIce, "", false},
     {"ES_SDROP.bmp", 1, 1, 30, 30, L::Bullet, kBlue, "", false},
     {"ES_ICE.bmp", 3, 1, 21, 21, L::Blob, kIce, "", false},
-    // Chain links stand 20 pixels apart, so about six overlap.
-    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Blob, kDimIce, "", false},
+    // Chain links stand 20 pixels apart, so about six overlap: a dim glow
+    // round the core.
+    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Bullet, kDimIce, "", false},
     {"ES_CMINE.bmp", 2, 1, 43, 45, L::Ring, kIce, "", true},
     {"ES_ICEROCK.bmp", 4, 1, 15, 15, L::Bullet, kIce, "", false},
     {"ES_IDBEEM.bmp", 1, 3, 80, 15, L::Blob, kWhite, "", false},

@@ -399,7 +399,8 @@ TEST(Manifest, BulletsStandOutOnTheirStagesBackgrounds) {
        {{"ES_NORMAL2.bmp", 10, 10}, {"ES_SPIN2.bmp", 8, 8}, {"ES_FIRE.bmp", 20, 20},
         {"ES_BTSPEC.bmp", 20, 20}}},
       {{"BACK_HEX3.bmp", "BACK_HEX3_b.bmp"},
-       {{"ES_ICEROCK.bmp", 7, 7}, {"ES_ICERIGHT.bmp", 7, 7}, {"ES_SDROP.bmp", 25, 25}}},
+       {{"ES_ICEROCK.bmp", 7, 7}, {"ES_ICERIGHT.bmp", 7, 7}, {"ES_SDROP.bmp", 25, 25},
+        {"ES_ICEEDGE.bmp", 25, 50}}},
       {{"BACK_HEX4.bmp", "BACK_HEX4_b.bmp"},
        {{"ES_NORMAL4.bmp", 5, 5}, {"ES_ESTRIKE.bmp", 5, 5}, {"ES_REFLECT.bmp", 15, 15},
         {"ES_SRAIN.bmp", 15, 35}}},
@@ -408,7 +409,7 @@ TEST(Manifest, BulletsStandOutOnTheirStagesBackgrounds) {
       {{"MS7.bmp", "BACK_EX.bmp"},
        {{"ES_SQSHOT.bmp", 25, 25}, {"ES_SDRAIN.bmp", 20, 20}, {"ES_GUNG.bmp", 10, 10},
         {"ES_SGARDEN.bmp", 10, 10}, {"ES_FIRE.bmp", 20, 20}, {"ES_PREV.bmp", 10, 10},
-        {"ES_BINSTALL.bmp", 15, 15}}},
+        {"ES_BINSTALL.bmp", 15, 15}, {"ES_ICEEDGE.bmp", 25, 50}}},
   };
   for (size_t s = 0; s < std::size(stages); ++s) {
     std::vector<double> hues;
