@@ -302,6 +302,12 @@ void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb ba
       // sit at the cell's left: a number ends a third of a cell short of the
       // point its last digit is drawn from, clear of a screen edge there.
       double gw = 0.66 * w, gh = h - 2.0;
+      if (text == "+" || text == "-") {
+        // Signs stand in the 5 pixels before the next cell's digit, at
+        // the font's own size and level with the digits' middle.
+        img.stretchedText(cx, cy + 1.0 + (gh - kFontHeight) / 2, text, c, 5.0, kFontHeight, 0.0);
+        break;
+      }
       img.stretchedText(cx, cy + 1.0, text, c, gw, gh, 0.0);
       break;
     }
@@ -526,10 +532,13 @@ Image renderAlpha(const ManifestImage& m) {
       Rgb p = pic.get(x, y);
       return p.r != 0 || p.g != 0 || p.b != 0;
     };
-    auto near = [&lit](int x, int y, int r) {
-      for (int j = -r; j <= r; ++j)
-        for (int i = -r; i <= r; ++i)
-          if (lit(x + i, y + j)) return true;
+    // Only the pixel's own cell counts: a glyph's outline must not reach
+    // into the next cell, which is drawn somewhere else.
+    auto near = [&lit, &m](int x, int y, int r) {
+      int cx = x / m.cellW * m.cellW, cy = y / m.cellH * m.cellH;
+      for (int j = std::max(y - r, cy); j <= std::min(y + r, cy + m.cellH - 1); ++j)
+        for (int i = std::max(x - r, cx); i <= std::min(x + r, cx + m.cellW - 1); ++i)
+          if (lit(i, j)) return true;
       return false;
     };
     for (int y = 0; y < img.height(); ++y)

@@ -59,7 +59,9 @@ const std::vector<ManifestImage> kImages = {
     {"QAV4.bmp", 2, 1, 34, 45, L::Ship, kPink, "", true},
     {"COMBOFONT.bmp", 10, 1, 25, 35, L::Digits, kYellow, "0123456789", false},
     {"SCOREFONT2.bmp", 10, 1, 15, 17, L::Digits, kWhite, "0123456789", false},
-    {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", false},
+    // The ship settings draw the plus and minus signs unkeyed, 5 pixels
+    // before a number's first digit.
+    {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", true},
     // Cell 0 is the blast wave, drawn opaque at up to eight times its size.
     {"HIT_WAVE.bmp", 2, 1, 80, 80, L::Ring, kPale, "", true},
     // Every hit adds one of these across the screen: thin and pale.
@@ -326,7 +328,7 @@ std::vector<std::string> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 5;
+  constexpr uint64_t kGeneratorVersion = 6;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

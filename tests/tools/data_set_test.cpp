@@ -177,10 +177,11 @@ TEST(Manifest, OpaqueShapesHaveSoftCompanions) {
       "ZEPHANIAH_SUB.bmp", "ZEND2.bmp", "ZOAN2.bmp", "ZOAN.bmp", "ZOAN_SUB2.bmp", "ZWING.bmp",
       "LOGION.bmp", "ES_REFLECT.bmp", "ES_SRAIN.bmp", "ES_CMINE.bmp", "ES_EMIX.bmp",
       "HIT_WAVE.bmp", "PS_SHOT2.bmp",
-      // menus: cursor, ornament, tunnel cells, frame, labels drawn unkeyed
+      // menus: cursor, ornament, tunnel cells, frame, labels and signs drawn
+      // unkeyed
       "CURSOR.bmp", "TWINGb.bmp", "MAINMENURIGHT.bmp", "VSBACK3.bmp", "C_BACK.bmp",
       "TITLE_BAR.bmp", "ENAME.bmp", "RESULTNAME.bmp", "RESULTNAME2.bmp", "CSCORE.bmp",
-      "CRESULT_GET.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp"};
+      "CRESULT_GET.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp", "C_NUMBER.bmp"};
   for (const char* name : opaque) {
     SCOPED_TRACE(name);
     const ManifestImage& m = entry(name);
@@ -248,14 +249,21 @@ TEST(Manifest, PlacedTextStaysOnScreenAndClearOfTheHelpCap) {
   }
 }
 
-// Numbers written from a point near the screen's right edge keep a margin:
-// the combo bonus values are drawn with their last digit's cell at x 626.
-TEST(Manifest, BonusValuesEndClearOfTheScreenEdge) {
+// The small digits keep clear of what follows them: the combo bonus values,
+// drawn with their last digit's cell at x 626, end 5 pixels or more before
+// the screen's edge, and the plus and minus signs of the ship settings, drawn
+// 5 pixels before the first digit of a difference, end before it.
+TEST(Manifest, SmallDigitsEndClearOfWhatFollows) {
   const ManifestImage& digits = entry("C_NUMBER.bmp");
   for (int d = 0; d <= 9; ++d) {
     LitBox glyph = litBox(digits, d);
     ASSERT_FALSE(glyph.empty()) << d;
     EXPECT_LE(626 + glyph.x1, 640 - 5) << "digit " << d;
+  }
+  for (int sign : {11, 12}) {
+    LitBox glyph = litBox(digits, sign);
+    ASSERT_FALSE(glyph.empty()) << sign;
+    EXPECT_LE(glyph.x1, 5) << "cell " << sign;
   }
 }
 
