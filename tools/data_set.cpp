@@ -36,9 +36,10 @@ double glowLevel(double x, double y, int w, int h) {
   return d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
 }
 
-// A glow of radius 0.4 w round the point (0.66 w, 0.42 h).
+// A glow of radius 0.22 w round the point (0.64 w, 0.36 h): on a full-screen
+// picture it fades to nothing well inside every edge.
 double spotLevel(double x, double y, int w, int h) {
-  double d = std::hypot(x + 0.5 - 0.66 * w, y + 0.5 - 0.42 * h) / (0.4 * w);
+  double d = std::hypot(x + 0.5 - 0.64 * w, y + 0.5 - 0.36 * h) / (0.22 * w);
   return d >= 1.0 ? 0.0 : (1.0 - d) * (1.0 - d);
 }
 
@@ -50,13 +51,27 @@ double ringLevel(double x, double y, int w, int h) {
   return t <= 0.0 ? 0.0 : t;
 }
 
+// How much of a tab strip its companion keeps at column x: all of it up to
+// 40 pixels before its right end, then falling to nothing, so a strip that
+// ends near the screen's edge fades into what lies under it.
+double tabFade(int x, int w) { return std::clamp((w - x - 0.5) / 40.0, 0.0, 1.0); }
+
 // How much of the frame's border a point is: 1 on the outer band, fading to 0
-// towards the open middle.
+// towards the middle.
 double frameLevel(double x, double y, int w, int h) {
   const double band = 28.0;
   double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
   return edge >= band ? 0.0 : std::min(1.0, (band - edge) / (band * 0.5));
 }
+
+// The menu frame is drawn last over the whole screen, and the menus that show
+// it never clear the screen: its middle is a dark pane this opaque, so each
+// frame covers all but a fifth of the one before (nothing of an older frame
+// shows after a few frames) while the light sheets under it still glow
+// through.
+constexpr double kFramePaneCover = 0.8;
+// The pane's shade, and the light sheets' floor (see sheetLevel).
+constexpr double kFramePaneShade = 0.1, kSheetFloor = kFramePaneShade / 2;
 
 // A thin streak along the cell's height: a narrow core tapering to both ends.
 // Later cells of the sheet are thinner and dimmer, so the animation fades.
@@ -84,6 +99,55 @@ double turretLevel(double x, double y, int w, int h) {
   double body = std::clamp((0.4 * std::min(w, h) - std::hypot(px, py)) / 1.5, 0.0, 1.0);
   double barrel = px >= 0 ? std::clamp((3.5 - std::abs(py)) / 1.0, 0.0, 1.0) : 0.0;
   return std::max(body, barrel);
+}
+
+// An enemy bullet: the colour over most of the ellipse that fills the box,
+// fading out at its rim, and white-hot towards the centre, so that a bullet
+// stands out on a background of its own colour. *white is how white the
+// point is (0 to 1); the result is its brightness.
+double bulletLevel(double x, double y, int w, int h, double* white) {
+  double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+  double d = std::sqrt(dx * dx + dy * dy);
+  *white = d < 0.5 ? std::pow(1.0 - d / 0.5, 0.6) : 0.0;
+  if (d >= 1.0) return 0.0;
+  return d < 0.6 ? 1.0 : std::pow((1.0 - d) / 0.4, 1.2);
+}
+
+// A small four-pointed spark: two thin rays crossing at the centre.
+double glintLevel(double x, double y, int w, int h) {
+  double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+  auto ray = [](double across, double along) {
+    return std::exp(-0.5 * (across / 0.12) * (across / 0.12)) * std::max(0.0, 1.0 - std::abs(along));
+  };
+  return std::min(1.0, ray(dx, dy) + ray(dy, dx));
+}
+
+// The tension dial. Its needle turns about (81, 81) of the picture from 250
+// to 380 degrees (0 pointing up, clockwise); the arc follows that sweep 72
+// pixels out, so it ends inside the picture, whose right and bottom edges are
+// the screen's. True for a point on the arc or on one of its ticks; *angle is
+// the needle angle that points at it.
+constexpr double kDialFrom = 250.0, kDialTo = 380.0, kRedZoneFrom = 337.0;
+bool onDial(double x, double y, double* angle) {
+  const double px = 81.0, py = 81.0, radius = 72.0, half = 3.5;
+  double dx = x - px, dy = y - py, r = std::hypot(dx, dy);
+  double a = std::atan2(dx, -dy) * 180.0 / 3.14159265358979;
+  a += 360.0;  // from 180 to 540: the needle's range lies inside
+  *angle = a;
+  if (a >= kDialFrom && a <= kDialTo) {
+    if (std::abs(r - radius) <= half) return true;
+    // Four ticks inside the arc, splitting it in five.
+    double step = (kDialTo - kDialFrom) / 5.0, k = std::round((a - kDialFrom) / step);
+    double off = (a - (kDialFrom + k * step)) * 3.14159265358979 / 180.0 * r;
+    return k > 0 && k < 5 && r > radius - 10.0 && r < radius - half && std::abs(off) < 0.8;
+  }
+  // Rounded ends.
+  for (double end : {kDialFrom, kDialTo}) {
+    double e = end * 3.14159265358979 / 180.0;
+    if (std::hypot(x - (px + radius * std::sin(e)), y - (py - radius * std::cos(e))) <= half)
+      return true;
+  }
+  return false;
 }
 
 bool insideHex(double x, double y, int w, int h) {
@@ -117,10 +181,11 @@ double arrowCover(Look look, int x, int y, int w, int h) {
   return in / 16.0;
 }
 
-// The light bands of the menu sheet. The menus add the sheet onto the screen
-// without clearing it while it drifts two pixels a frame, so a screen pixel
-// collects every other column of a row: the bands are few, thin and faint so
-// that their sum stays a soft light instead of a white wash.
+// The light bands of the menu sheet, drawn under the menu frame's pane. Its
+// first copy is drawn opaque and its second added while they drift, so
+// between the bands it keeps a floor of half the pane's shade (the two
+// pictures share a colour): the column it wipes and the screen beside it then
+// differ by about a level, not by a visible edge.
 double sheetLevel(double x, double y, int w, int h) {
   struct Band {
     double at, slope, width, phase, wave;
@@ -135,9 +200,9 @@ double sheetLevel(double x, double y, int w, int h) {
     double d = (x + 0.5 - centre) / b.width;
     level += std::exp(-0.5 * d * d) * (0.55 + 0.45 * std::sin(y * b.wave * 6.2831853 + b.phase));
   }
-  // Dark towards the sheet's left and right ends, so its edges never show.
+  // The bands fade out towards the sheet's left and right ends.
   double edge = std::min(x + 0.5, w - x - 0.5) / (0.08 * w);
-  return level * std::min(1.0, edge);
+  return std::min(1.0, kSheetFloor + level * std::min(1.0, edge));
 }
 
 // The looks whose picture is a level per pixel: that level (0 to 1); -1 for
@@ -151,6 +216,7 @@ double levelOf(Look look, int x, int y, int w, int h, int index) {
     case Look::Blade: return bladeLevel(x, y, w, h);
     case Look::Sheet: return sheetLevel(x, y, w, h);
     case Look::Turret: return turretLevel(x, y, w, h);
+    case Look::Glint: return glintLevel(x, y, w, h);
     default: return -1.0;
   }
 }
@@ -160,7 +226,6 @@ double levelOf(Look look, int x, int y, int w, int h, int index) {
 double alphaGain(Look look) {
   switch (look) {
     case Look::Glow:
-    case Look::Spot:
     case Look::Slash: return 2.0;
     case Look::Sheet: return 4.0;
     default: return 1.0;
@@ -181,21 +246,40 @@ int fitScale(const std::string& t, int w, int h, int maxScale) {
 // Cells whose picture is lettering: text, labels, plates, tabs, captions,
 // digits and whole screens with a heading. The lettering of text, labels,
 // plates and tabs is moved as the cell's text asks (a plate's frame stays).
+// top is the row of the cell where the text starts, -1 to centre it.
 void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb base, Rgb c,
-                      const CellText& cell, int textScale) {
+                      const CellText& cell, int textScale, int top) {
   const int w = m.cellW, h = m.cellH;
   const std::string& text = cell.text;
+  // The box the text is centred in: the cell less a margin, or one line high
+  // from the given row.
+  auto rows = [&](int margin, int* y, int* height) {
+    *y = top >= 0 ? cy + top : cy + margin;
+    *height = top >= 0 ? kFontHeight * textScale : h - 2 * margin;
+  };
+  int ty = 0, th = 0;
   switch (m.look) {
     case Look::Text:
-      img.textInBox(cx + 1, cy + 1, w - 2, h - 2, text, c, textScale, Align::Centre, cell.dx,
-                    cell.dy);
+      rows(1, &ty, &th);
+      img.textInBox(cx + 1, ty, w - 2, th, text, c, textScale, Align::Centre, cell.dx, cell.dy);
       break;
     case Look::Label:
-      img.textInBox(cx + 2, cy + 1, w - 4, h - 2, text, c, textScale, Align::Left, cell.dx,
-                    cell.dy);
+      rows(1, &ty, &th);
+      img.textInBox(cx + 2, ty, w - 4, th, text, c, textScale, Align::Left, cell.dx, cell.dy);
       break;
-    case Look::Plate:
     case Look::Tab: {
+      // A strip whose right end carries a value written over it: a dark
+      // plate under a bright top line, with an accent at its left end; the
+      // companion fades it out towards its right end (see tabFade).
+      img.fillRect(cx, cy, w, h, scaled(base, 0.25));
+      img.fillRect(cx, cy, w, 1, c);
+      img.fillRect(cx, cy, 2, h, c);
+      rows(2, &ty, &th);
+      img.textInBox(cx + 5, ty, w - 10, th, text, {255, 255, 255}, textScale, Align::Left,
+                    cell.dx, cell.dy);
+      break;
+    }
+    case Look::Plate: {
       img.fillRect(cx, cy, w, h, scaled(base, 0.25));
       if (text.empty()) {
         // A plate for other pictures to be written on: no frame lines to run
@@ -204,10 +288,8 @@ void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb ba
         break;
       }
       img.frameRect(cx, cy, w, h, c);
-      Align align = m.look == Look::Tab ? Align::Left : Align::Centre;
-      int margin = m.look == Look::Tab ? 3 : 2;
-      img.textInBox(cx + margin, cy + 2, w - 2 * margin, h - 4, text, {255, 255, 255}, textScale,
-                    align, cell.dx, cell.dy);
+      img.textInBox(cx + 2, cy + 2, w - 4, h - 4, text, {255, 255, 255}, textScale,
+                    Align::Centre, cell.dx, cell.dy);
       break;
     }
     case Look::Caption: {
@@ -220,9 +302,17 @@ void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb ba
     }
     case Look::Digits: {
       // Glyphs as tall as the cell and two thirds as wide, so that digits
-      // drawn a little less than a cell apart keep a gap between them.
+      // drawn a little less than a cell apart keep a gap between them. They
+      // sit at the cell's left: a number ends a third of a cell short of the
+      // point its last digit is drawn from, clear of a screen edge there.
       double gw = 0.66 * w, gh = h - 2.0;
-      img.stretchedText(cx + (w - gw) / 2.0, cy + 1.0, text, c, gw, gh, 0.0);
+      if (text == "+" || text == "-") {
+        // Signs stand in the 5 pixels before the next cell's digit, at
+        // the font's own size and level with the digits' middle.
+        img.stretchedText(cx, cy + 1.0 + (gh - kFontHeight) / 2, text, c, 5.0, kFontHeight, 0.0);
+        break;
+      }
+      img.stretchedText(cx, cy + 1.0, text, c, gw, gh, 0.0);
       break;
     }
     case Look::Screen: {
@@ -261,14 +351,36 @@ void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index
         double l = blobLevel(x, y, w, h);
         return l > 0 ? 0.15 + 0.85 * l : 0.0;
       });
-      if (!text.empty()) img.textInBox(cx, cy + h / 3, w, h / 3, text, {255, 255, 255}, 2);
+      if (!text.empty()) {
+        // The name lies on a dark band across the body, so the white letters
+        // read on a bright colour as well.
+        int scale = fitScale(text, w, h / 3, 2);
+        int top = cy + h / 3 + (h / 3 - kFontHeight * scale) / 2;
+        for (int y = top - 3; y < top + kFontHeight * scale + 3; ++y)
+          for (int x = cx; x < cx + w; ++x) img.set(x, y, scaled(img.get(x, y), 0.3));
+        img.textInBox(cx, cy + h / 3, w, h / 3, text, {255, 255, 255}, 2);
+      }
+      break;
+    case Look::Bullet:
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          double white = 0.0, l = bulletLevel(x, y, w, h, &white);
+          if (l <= 0) continue;
+          auto hot = [white](uint8_t v) { return uint8_t(std::lround(v + (255 - v) * white)); };
+          img.set(cx + x, cy + y, scaled({hot(c.r), hot(c.g), hot(c.b)}, l));
+        }
+      break;
+    case Look::Spot:
+      // One colour over the disc: the companion, which follows the light,
+      // fades it, so drawn blended it tints what lies under it.
+      byLevel([&](int x, int y) { return spotLevel(x, y, w, h) > 0 ? 1.0 : 0.0; });
       break;
     case Look::Glow:
-    case Look::Spot:
     case Look::Ring:
     case Look::Slash:
     case Look::Blade:
     case Look::Sheet:
+    case Look::Glint:
       byLevel([&](int x, int y) { return levelOf(m.look, x, y, w, h, index); });
       break;
     case Look::Turret:
@@ -316,27 +428,32 @@ void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index
       break;
     }
     case Look::Meter: {
-      // A quarter dial around (81, 81): red zone to the right.
-      double px = 81, py = 81;
+      // The dial round the needle's pivot: an arc over the needle's sweep
+      // with rounded ends and ticks inside it, red over the top stretch.
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          double r = std::hypot(x - px, y - py);
-          if (r > 70 && r < 78 && y < py && x < px + 40) {
-            double a = std::atan2(y - py, x - px) * 180.0 / 3.14159265358979;
-            img.set(cx + x, cy + y, a > -70 ? Rgb{255, 60, 60} : c);
-          }
+          int lit = 0, red = 0;
+          for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+              double a = 0.0;
+              if (!onDial(x + (i + 0.5) / 4, y + (j + 0.5) / 4, &a)) continue;
+              ++lit;
+              red += a > kRedZoneFrom;
+            }
+          if (lit == 0) continue;
+          Rgb zone = red * 2 > lit ? Rgb{255, 60, 60} : c;
+          img.set(cx + x, cy + y, scaled(zone, lit / 16.0));
         }
-      // The label sits in the lower left corner, clear of the score that the
-      // play display writes to the right of the needle's pivot.
-      img.textInBox(cx + 2, cy + h - kFontHeight - 2, w / 2, kFontHeight, text, c, 1, Align::Left);
+      // The label sits low on the right, under the score that the play
+      // display writes left of x 624 and clear of the needle's sweep.
+      img.textInBox(cx, cy + h - kFontHeight - 3, w - 8, kFontHeight, text, c, 1, Align::Right);
       break;
     }
     case Look::Frame:
+      // A dark pane in the middle, the border lighter towards the edges.
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          double l = frameLevel(x, y, w, h);
-          if (l > 0) img.set(cx + x, cy + y, scaled(c, 0.2 + 0.6 * l));
-        }
+        for (int x = 0; x < w; ++x)
+          img.set(cx + x, cy + y, scaled(c, kFramePaneShade + 0.7 * frameLevel(x, y, w, h)));
       img.frameRect(cx + 6, cy + 6, w - 12, h - 12, c);
       break;
     case Look::Needle:
@@ -357,7 +474,8 @@ void drawCell(Image& img, const ManifestImage& m, int cx, int cy, int index,
   double shade = textual(m.look) || m.look == Look::Slash ? 1.0 : 1.0 - 0.12 * (index % 4);
   Rgb c = scaled(base, shade);
   if (textual(m.look) || m.look == Look::Screen) {
-    drawLetteredCell(img, m, cx, cy, base, c, cell, textScale);
+    int top = m.textTops ? m.textTops[index] : -1;
+    drawLetteredCell(img, m, cx, cy, base, c, cell, textScale, top);
   } else {
     drawShapeCell(img, m, cx, cy, index, c, cell.text);
   }
@@ -398,6 +516,17 @@ Image renderAlpha(const ManifestImage& m) {
     uint8_t v = uint8_t(std::lround(255 * std::clamp(l, 0.0, 1.0)));
     img.set(x, y, {v, v, v});
   };
+  if (m.look == Look::Tab) {
+    // The plate fades; its white text stays whole.
+    Image pic = renderImage(m);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        Rgb p = pic.get(x, y);
+        bool text = p.r == 255 && p.g == 255 && p.b == 255;
+        put(x, y, text ? 1.0 : tabFade(x % m.cellW, m.cellW));
+      }
+    return img;
+  }
   if (textual(m.look) || m.look == Look::Bar || m.look == Look::Strip ||
       m.look == Look::Screen || m.look == Look::Hex || m.look == Look::Meter ||
       m.look == Look::Needle) {
@@ -408,10 +537,13 @@ Image renderAlpha(const ManifestImage& m) {
       Rgb p = pic.get(x, y);
       return p.r != 0 || p.g != 0 || p.b != 0;
     };
-    auto near = [&lit](int x, int y, int r) {
-      for (int j = -r; j <= r; ++j)
-        for (int i = -r; i <= r; ++i)
-          if (lit(x + i, y + j)) return true;
+    // Only the pixel's own cell counts: a glyph's outline must not reach
+    // into the next cell, which is drawn somewhere else.
+    auto near = [&lit, &m](int x, int y, int r) {
+      int cx = x / m.cellW * m.cellW, cy = y / m.cellH * m.cellH;
+      for (int j = std::max(y - r, cy); j <= std::min(y + r, cy + m.cellH - 1); ++j)
+        for (int i = std::max(x - r, cx); i <= std::min(x + r, cx + m.cellW - 1); ++i)
+          if (lit(i, j)) return true;
       return false;
     };
     for (int y = 0; y < img.height(); ++y)
@@ -430,7 +562,7 @@ Image renderAlpha(const ManifestImage& m) {
         if (m.look == Look::Ship || m.look == Look::Arrow || m.look == Look::Missile)
           l = arrowCover(m.look, x, y, w, h);
         else if (m.look == Look::Frame)
-          l = frameLevel(x, y, w, h);
+          l = std::max(frameLevel(x, y, w, h), kFramePaneCover);
         else if (l < 0)
           l = 2.0 * blobLevel(x, y, w, h);  // blobs, and any other look with a companion
         else

@@ -11,11 +11,26 @@ constexpr uint32_t kWhite = 0xFFFFFF, kCyan = 0x40E0FF, kBlue = 0x4080FF, kRed =
                    kGrey = 0xA0A0A0, kSteel = 0x6080A0;
 // Darker colours for large pictures that are added up or carry white text.
 constexpr uint32_t kDimOrange = 0xB06020, kPale = 0x8898A8, kNight = 0x3050B0,
-                   kDimGold = 0x806020, kDimCyan = 0x1C6C88, kFaintSteel = 0x131A20,
-                   kDimYellow = 0xB09830, kDimIce = 0x4C6C78, kDimPurple = 0x6C3490,
-                   kFaintLilac = 0x504470;
+                   kDimGold = 0x806020, kDimCyan = 0x1C6C88,
+                   kDimYellow = 0xB09830, kDimIce = 0x4C6C78, kDimPurple = 0x6C3490;
 
 using L = Look;
+
+// Rows where the text of a cell starts (-1: centred), for labels that stand
+// beside numbers: a label's letters are level with the digits of its number.
+// Stage result: row labels at y + 2 and small labels at y - 1 beside digits
+// from y + 4, the total label at 417 beside digits from 426. Records: labels
+// at 80 (cell 2), 76 (cell 4) and 116 (cells 5, 7) beside digits from 80, 80
+// and 120, small labels 7 above their digits. Cells used by both screens
+// split the difference.
+constexpr int kResultNameTops[15] = {2, 2, 1, 2, 3, 3, 2, 3, -1, 6, 6, 6, 6, 6, 9};
+// Records: at 156 beside digits from 175, as low as the cell allows.
+constexpr int kTotalNameTops[2] = {16, 16};
+// Versus: drawn where the gauges (rows 5 to 10 of cells 0 to 2 for player 1,
+// rows 0 to 5 for player 2) and the life bars (rows 5 to 12 of cell 3, and
+// 0 to 7) start: the labels stand below them.
+constexpr int kVersusStateTops[4] = {11, 11, 11, 13};
+constexpr int kBonusTops[7] = {4, 4, 4, 4, 4, 4, 4};
 
 // name, across, down, cell width, cell height, look, colour, text, alpha
 const std::vector<ManifestImage> kImages = {
@@ -46,7 +61,9 @@ const std::vector<ManifestImage> kImages = {
     {"QAV4.bmp", 2, 1, 34, 45, L::Ship, kPink, "", true},
     {"COMBOFONT.bmp", 10, 1, 25, 35, L::Digits, kYellow, "0123456789", false},
     {"SCOREFONT2.bmp", 10, 1, 15, 17, L::Digits, kWhite, "0123456789", false},
-    {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", false},
+    // The ship settings draw the plus and minus signs unkeyed, 5 pixels
+    // before a number's first digit.
+    {"C_NUMBER.bmp", 13, 1, 12, 15, L::Digits, kWhite, "0123456789/+-", true},
     // Cell 0 is the blast wave, drawn opaque at up to eight times its size.
     {"HIT_WAVE.bmp", 2, 1, 80, 80, L::Ring, kPale, "", true},
     // Every hit adds one of these across the screen: thin and pale.
@@ -54,9 +71,10 @@ const std::vector<ManifestImage> kImages = {
     {"HITSPARK.bmp", 1, 4, 100, 7, L::Blob, kDimYellow, "", false},
     {"ENEMY_NAME2.bmp", 1, 6, 106, 25, L::Plate, kGold,
      "ZOHAR|ZECHARIAH|ZOAN|ZEPHANIAH|ZEND|LOGION", false},
-    // The value is written at the right end of each strip.
+    // The value is written at the right end of each strip, its digits from
+    // 4 pixels below the strip's top: the label starts level with them.
     {"COMBOBONUS.bmp", 1, 7, 128, 15, L::Tab, kYellow,
-     "COMBO BONUS|NO DAMAGE|NO GUARD|BONUS|20+ COMBO|50+ COMBO|100+ COMBO", false},
+     "COMBO BONUS|NO DAMAGE|NO GUARD|BONUS|20+ COMBO|50+ COMBO|100+ COMBO", true, kBonusTops},
     // ---- stage introduction and backgrounds ----
     {"VS.bmp", 1, 1, 90, 60, L::Text, kRed, "VS", false},
     {"VSBACK.bmp", 1, 2, 500, 30, L::Bar, kRed, "", false},
@@ -80,7 +98,7 @@ const std::vector<ManifestImage> kImages = {
     // its sparks circle the screen for the whole stage: both stay faint, and
     // the sparks are small points unlike any shot.
     {"MS7.bmp", 1, 1, 546, 546, L::Ring, kDimPurple, "", false},
-    {"BACK_EX.bmp", 5, 1, 15, 15, L::Glow, kFaintLilac, "", false},
+    {"BACK_EX.bmp", 5, 1, 15, 15, L::Glint, kDimPurple, "", false},
     // ---- sub-weapons ----
     {"PS_ARROW.bmp", 1, 1, 12, 30, L::Ship, kGreen, "", false},
     {"PS_LASER.bmp", 1, 1, 6, 30, L::Blob, kGreen, "", false},
@@ -101,19 +119,19 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SCWAVE.bmp", 1, 1, 60, 60, L::Ring, kCyan, "", false},
     {"ES_HLANCE.bmp", 1, 1, 30, 10, L::Blob, kWhite, "", false},  // turned to its flight
     {"ES_SRSPEC.bmp", 1, 1, 16, 16, L::Blob, kPink, "", false},
-    {"ES_PREV.bmp", 1, 1, 20, 20, L::Blob, kPurple, "", false},
-    {"ES_PTERR.bmp", 3, 1, 20, 20, L::Blob, kOrange, "", false},
+    {"ES_PREV.bmp", 1, 1, 20, 20, L::Bullet, kPurple, "", false},
+    {"ES_PTERR.bmp", 3, 1, 20, 20, L::Bullet, kOrange, "", false},
     // ---- stage 2 boss ----
     {"ZECHARIAH.bmp", 1, 1, 100, 100, L::Blob, kOrange, "ZECHARIAH", true},
     {"ZECHARIAH_SUB1.bmp", 1, 1, 40, 40, L::Blob, kOrange, "", false},
     {"ES_BTSPEC.bmp", 1, 1, 40, 40, L::Blob, kPink, "", false},
-    {"ES_SPIN2.bmp", 1, 1, 24, 24, L::Ring, kYellow, "", false},
+    {"ES_SPIN2.bmp", 1, 1, 24, 24, L::Bullet, kYellow, "", false},
     {"ES_SFSHOT.bmp", 1, 1, 100, 100, L::Blob, kRed, "", false},
     {"ES_SFEXP.bmp", 1, 1, 160, 160, L::Blob, kOrange, "", false},
     {"ES_SFWAVE.bmp", 1, 1, 200, 200, L::Ring, kOrange, "", false},
-    {"ES_NORMAL2.bmp", 3, 1, 25, 25, L::Blob, kOrange, "", false},
+    {"ES_NORMAL2.bmp", 3, 1, 25, 25, L::Bullet, kOrange, "", false},
     {"ES_PARTICLE.bmp", 3, 1, 15, 15, L::Blob, kYellow, "", false},
-    {"ES_FIRE.bmp", 2, 1, 50, 50, L::Blob, kDimOrange, "", false},
+    {"ES_FIRE.bmp", 2, 1, 50, 50, L::Bullet, kDimOrange, "", false},
     {"ES_EXPLODE.bmp", 4, 4, 160, 160, L::Blob, kOrange, "", false},
     {"ES_SFLIGHT.bmp", 1, 3, 200, 20, L::Blob, kYellow, "", false},
     {"ES_SFLIGHT2.bmp", 1, 3, 70, 7, L::Blob, kYellow, "", false},
@@ -129,23 +147,24 @@ const std::vector<ManifestImage> kImages = {
     {"ES_FSTOME2.bmp", 1, 1, 20, 20, L::Blob, kBlue, "", false},
     {"ES_IDRIGHT.bmp", 1, 1, 200, 200, L::Ring, kIce, "", false},
     {"ES_IDLASER.bmp", 1, 1, 100, 480, L::Blob, kIce, "", false},
-    {"ES_SDROP.bmp", 1, 1, 30, 30, L::Blob, kBlue, "", false},
+    {"ES_SDROP.bmp", 1, 1, 30, 30, L::Bullet, kBlue, "", false},
     {"ES_ICE.bmp", 3, 1, 21, 21, L::Blob, kIce, "", false},
-    // Chain links stand 20 pixels apart, so about six overlap.
-    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Blob, kDimIce, "", false},
+    // Chain links stand 20 pixels apart, so about six overlap: a dim glow
+    // round the core.
+    {"ES_ICEEDGE.bmp", 4, 4, 50, 120, L::Bullet, kDimIce, "", false},
     {"ES_CMINE.bmp", 2, 1, 43, 45, L::Ring, kIce, "", true},
-    {"ES_ICEROCK.bmp", 4, 1, 15, 15, L::Blob, kIce, "", false},
+    {"ES_ICEROCK.bmp", 4, 1, 15, 15, L::Bullet, kIce, "", false},
     {"ES_IDBEEM.bmp", 1, 3, 80, 15, L::Blob, kWhite, "", false},
-    {"ES_ICERIGHT.bmp", 4, 1, 9, 9, L::Blob, kIce, "", false},
+    {"ES_ICERIGHT.bmp", 4, 1, 9, 9, L::Bullet, kIce, "", false},
     // ---- stage 4 boss ----
     {"ZEPHANIAH.bmp", 1, 1, 120, 100, L::Blob, kYellow, "ZEPHANIAH", true},
     {"ZEPHANIAH_B1.bmp", 1, 1, 348, 176, L::Ring, kGold, "", true},
     {"ZEPHANIAH_B2.bmp", 1, 1, 148, 100, L::Blob, kGold, "", true},
     // Options are drawn opaque, turned to where they fire.
     {"ZEPHANIAH_SUB.bmp", 1, 1, 40, 40, L::Turret, kYellow, "", true},
-    {"ES_ESTRIKE.bmp", 1, 1, 20, 20, L::Blob, kYellow, "", false},
+    {"ES_ESTRIKE.bmp", 1, 1, 20, 20, L::Bullet, kPink, "", false},
     {"ES_SRAIN.bmp", 1, 1, 20, 44, L::Blob, kBlue, "", true},
-    {"ES_NORMAL4.bmp", 1, 2, 15, 5, L::Blob, kYellow, "", false},
+    {"ES_NORMAL4.bmp", 1, 2, 15, 5, L::Bullet, kPink, "", false},
     {"ES_TLIGHT.bmp", 1, 3, 129, 13, L::Blob, kYellow, "", false},
     {"ES_REFLECT.bmp", 2, 1, 18, 18, L::Ring, kGreen, "", true},
     {"ES_THUNDER.bmp", 1, 6, 800, 80, L::Blob, kYellow, "", false},
@@ -165,15 +184,15 @@ const std::vector<ManifestImage> kImages = {
     {"ES_SPRISONH.bmp", 1, 1, 690, 24, L::Blob, kPink, "", false},
     {"ES_BIWAVE.bmp", 1, 1, 100, 100, L::Ring, kPurple, "", false},
     {"ES_E5FIRE.bmp", 2, 1, 20, 20, L::Blob, kOrange, "", false},
-    {"ES_NORMAL5.bmp", 3, 1, 20, 20, L::Blob, kPurple, "", false},
+    {"ES_NORMAL5.bmp", 3, 1, 20, 20, L::Bullet, kPurple, "", false},
     {"ES_GSWAVE.bmp", 3, 1, 140, 140, L::Ring, kPurple, "", false},
     {"ES_GSLIGHT.bmp", 1, 3, 70, 7, L::Blob, kPurple, "", false},
-    {"ES_DIABOLOS.bmp", 4, 1, 25, 25, L::Blob, kRed, "", false},
+    {"ES_DIABOLOS.bmp", 4, 1, 25, 25, L::Bullet, kRed, "", false},
     // ---- stage 6 boss ----
     {"LBOTTOM.bmp", 1, 1, 50, 50, L::Blob, kWhite, "", false},
     {"LOGION.bmp", 5, 1, 50, 50, L::Blob, kGold, "", true},
     {"ES_GUNG.bmp", 1, 1, 30, 30, L::Blob, kGreen, "", false},
-    {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Blob, kRed, "", false},
+    {"ES_SQSHOT.bmp", 1, 1, 30, 30, L::Bullet, kRed, "", false},
     {"ES_SDRAIN.bmp", 1, 1, 24, 24, L::Blob, kBlue, "", false},
     {"ES_DIVINE.bmp", 1, 1, 14, 150, L::Blob, kGold, "", false},
     {"ES_SGARDEN.bmp", 1, 5, 37, 20, L::Blob, kGreen, "", false},
@@ -186,17 +205,17 @@ const std::vector<ManifestImage> kImages = {
     // pixels below it), so the message never runs under it.
     {"HELP.bmp", 1, 1, 60, 10, L::Plate, kCyan, "HELP", false},
     {"C_BACK.bmp", 1, 1, 640, 480, L::Frame, kSteel, "", true},
-    // Drawn twice a frame, once added at weight 150; most menus never clear
-    // the screen, so its bands add up over the frames: faint by design.
-    {"C_BACK2.bmp", 1, 1, 330, 480, L::Sheet, kFaintSteel, "", false},
+    // Drawn twice a frame, once added at weight 150, under the frame above,
+    // whose pane lets a fifth of it through.
+    {"C_BACK2.bmp", 1, 1, 330, 480, L::Sheet, kSteel, "", false},
     // Drawn opaque, turned and scaled.
     {"MAINMENURIGHT.bmp", 4, 1, 40, 96, L::Blob, kCyan, "", true},
     // ---- logo and title ----
     {"VARNEHOLD.bmp", 1, 1, 640, 480, L::Screen, kWhite, "VARNEHOLD|PRESENTS", false},
     {"TITLE.bmp", 1, 1, 318, 120, L::Text, kCyan, "QAV2", false},
     // A glow over the upper right of the title screen, under the title and
-    // the menu; drawn with the transparent colour, so black elsewhere.
-    {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Spot, kNight, "", false},
+    // the menu, drawn blended: its companion fades it out with its light.
+    {"TITLE_RIGHT.bmp", 1, 1, 640, 480, L::Spot, kNight, "", true},
     // The row highlight: its top edge is a few pixels below the top of the
     // label it marks.
     {"TITLEMENU_BAR.bmp", 1, 1, 180, 20, L::Bar, kBlue, "", false},
@@ -247,7 +266,7 @@ const std::vector<ManifestImage> kImages = {
     {"RESULTNAME.bmp", 1, 15, 195, 30, L::Label, kWhite,
      "HP LOST|CLEAR TIME|MAX COMBO|BONUS COUNT|BEST BONUS|HIT RATE|GUARDS|SCORE|STAGE RESULT|"
      "PTS|TIMES|HITS|SEC|%|TOTAL",
-     true},
+     true, kResultNameTops},
     {"RANK.bmp", 6, 1, 40, 40, L::Plate, kGold, "S|A|B|C|D|E", false},
     // ---- game over ----
     {"GAMEOVER.bmp", 1, 1, 534, 184, L::Screen, kRed,
@@ -266,7 +285,8 @@ const std::vector<ManifestImage> kImages = {
     // ---- records ----
     {"NORANK.bmp", 1, 1, 20, 20, L::Plate, kGrey, "-", false},
     {"TRAILBAR.bmp", 1, 1, 280, 30, L::Bar, kSteel, "", false},
-    {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Label, kWhite, "BEST STAGE|BEST COURSE", true},
+    {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Label, kWhite, "BEST STAGE|BEST COURSE", true,
+     kTotalNameTops},
     // ---- keyword screen ----
     // The first two lines start at x 310 and 350: short enough to end on screen.
     {"GETKEYWORD.bmp", 1, 3, 520, 35, L::Label, kWhite,
@@ -276,7 +296,7 @@ const std::vector<ManifestImage> kImages = {
     {"VS_SHOT2.bmp", 2, 1, 20, 40, L::Blob, kCyan, "", false},
     {"VSPLNAME.bmp", 1, 2, 80, 25, L::Plate, kCyan, "PLAYER 1|PLAYER 2", false},
     {"VSSNAME.bmp", 1, 4, 133, 20, L::Text, kWhite, "TRIPLE SHOT|LANCE|HOMING|MISSILE", false},
-    {"VSSTATE.bmp", 1, 4, 29, 20, L::Text, kWhite, "SHT|GRD|SP|HP", false},
+    {"VSSTATE.bmp", 1, 4, 29, 20, L::Text, kWhite, "SHT|GRD|SP|HP", false, kVersusStateTops},
     {"VSBREAK.bmp", 1, 2, 49, 15, L::Text, kRed, "EMPTY|EMPTY", false},
     {"VSREADY.bmp", 10, 1, 78, 84, L::Text, kYellow, "R|E|A|D|Y|F|I|G|H|T", false},
     // The banner's cells stand at uneven places (some 15 pixels higher): the
@@ -344,7 +364,7 @@ std::vector<CellText> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 5;
+  constexpr uint64_t kGeneratorVersion = 7;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);
@@ -356,7 +376,13 @@ uint64_t manifestFingerprint() {
                     std::to_string(m.down) + "/" + std::to_string(m.cellW) + "x" +
                     std::to_string(m.cellH) + "/" + std::to_string(int(m.look)) + "/" +
                     std::to_string(m.colour) + "/" + (m.text ? m.text : "") + "/" +
-                    (m.alpha ? "a" : "-") + ";";
+                    (m.alpha ? "a" : "-");
+    if (m.textTops)
+      for (int i = 0; i < m.across * m.down; ++i) {
+        s += '/';
+        s += std::to_string(m.textTops[i]);
+      }
+    s += ";";
     mix(s.data(), s.size());
   }
   for (const char* m : kMusicManifest) mix(m, std::string(m).size() + 1);

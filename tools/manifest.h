@@ -18,12 +18,13 @@ enum class Look {
   Ship,     // arrow-shaped ship, pointing up
   Meter,    // the tension dial
   Needle,   // the dial's needle, pointing up from the centre
-  Frame,    // a border round an open middle (the middle needs the alpha companion)
+  Frame,    // a border round a dark pane (the pane's cover is in the alpha companion)
   Label,    // text from the left edge, at most twice the font size
-  Tab,      // framed dark plate carrying text from its left edge
+  Tab,      // dark strip carrying text from its left edge, fading out at its right end
   Glow,     // radial light falling smoothly to black, no rim
-  Spot,     // a Glow in the upper right part of the picture, black elsewhere
-  Sheet,    // a few faint slanted light bands: a texture that can be added up
+  Spot,     // a disc of light in the upper right part of the picture, faded by its
+            // companion; black elsewhere
+  Sheet,    // a few thin slanted light bands: a texture that can be added up
   Strip,    // seamless strip: bright top line over a dark vertical gradient
   Slash,    // thin streak along the cell's length, fading cell by cell
   Blade,    // crescent blade
@@ -31,6 +32,8 @@ enum class Look {
   Missile,  // arrow-shaped missile, pointing down
   Caption,  // small text at the bottom right over a line
   Turret,   // round turret with its barrel pointing right
+  Bullet,   // enemy bullet: a white-hot core inside a glow of the colour
+  Glint,    // a small dim four-pointed spark
 };
 
 struct ManifestImage {
@@ -44,6 +47,9 @@ struct ManifestImage {
                          // Plate or Tab cell by (dx, dy) pixels, kept inside
                          // the cell
   bool alpha;            // write an "_a" companion with soft edges
+  // Where each cell's text starts, in pixels below the cell's top (one entry
+  // per cell, -1 centred); null: every cell's text is centred.
+  const int* textTops = nullptr;
 };
 
 const std::vector<ManifestImage>& imageManifest();

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -175,10 +177,12 @@ TEST(Manifest, OpaqueShapesHaveSoftCompanions) {
       "ZEPHANIAH_SUB.bmp", "ZEND2.bmp", "ZOAN2.bmp", "ZOAN.bmp", "ZOAN_SUB2.bmp", "ZWING.bmp",
       "LOGION.bmp", "ES_REFLECT.bmp", "ES_SRAIN.bmp", "ES_CMINE.bmp", "ES_EMIX.bmp",
       "HIT_WAVE.bmp", "PS_SHOT2.bmp",
-      // menus: cursor, ornament, tunnel cells, frame, labels drawn unkeyed
+      // menus: cursor, ornament, tunnel cells, frame, labels and signs drawn
+      // unkeyed
       "CURSOR.bmp", "TWINGb.bmp", "MAINMENURIGHT.bmp", "VSBACK3.bmp", "C_BACK.bmp",
       "TITLE_BAR.bmp", "ENAME.bmp", "RESULTNAME.bmp", "RESULTNAME2.bmp", "CSCORE.bmp",
-      "CRESULT_GET.bmp", "CRESULT_NEW.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp"};
+      "CRESULT_GET.bmp", "CRESULT_NEW.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp",
+      "C_NUMBER.bmp"};
   for (const char* name : opaque) {
     SCOPED_TRACE(name);
     const ManifestImage& m = entry(name);
@@ -383,11 +387,256 @@ TEST(Manifest, ExtraStageBackdropStaysFainterThanItsShots) {
   }
 }
 
-// The ship settings, records, course result and versus menu screens draw the
-// menu backdrop every frame without clearing the screen, so its sheet, added
-// at weight 150 as it drifts, piles up on what the frames before left. Over a
-// full crossing of the sheets the screen must not wash out to white.
+// The small digits keep clear of what follows them: the combo bonus values,
+// drawn with their last digit's cell at x 626, end 5 pixels or more before
+// the screen's edge, and the plus and minus signs of the ship settings, drawn
+// 5 pixels before the first digit of a difference, end before it.
+TEST(Manifest, SmallDigitsEndClearOfWhatFollows) {
+  const ManifestImage& digits = entry("C_NUMBER.bmp");
+  for (int d = 0; d <= 9; ++d) {
+    LitBox glyph = litBox(digits, d);
+    ASSERT_FALSE(glyph.empty()) << d;
+    EXPECT_LE(626 + glyph.x1, 640 - 5) << "digit " << d;
+  }
+  for (int sign : {11, 12}) {
+    LitBox glyph = litBox(digits, sign);
+    ASSERT_FALSE(glyph.empty()) << sign;
+    EXPECT_LE(glyph.x1, 5) << "cell " << sign;
+  }
+}
+
+// Labels that stand beside a number of the score font start level with its
+// digits (within 3 pixels), on the records and the stage result screens.
+TEST(Manifest, LabelsStandLevelWithTheirNumbers) {
+  struct Beside {
+    const char* name;
+    int cell, labelY, numberY;
+  } beside[] = {
+      // records
+      {"RESULTNAME.bmp", 2, 80, 79},
+      {"RESULTNAME.bmp", 4, 76, 79},
+      {"RESULTNAME.bmp", 5, 116, 119},
+      {"RESULTNAME.bmp", 7, 116, 119},
+      {"RESULTNAME.bmp", 11, 73, 79},
+      {"RESULTNAME.bmp", 9, 73, 79},
+      {"RESULTNAME.bmp", 13, 113, 119},
+      {"RESULTNAME2.bmp", 0, 156, 174},
+      {"RESULTNAME2.bmp", 1, 156, 174},
+      // stage result, a row at y 78: its label at y + 2, its small label at
+      // y - 1, its digits at y + 3; the total's label at 417, digits at 425
+      {"RESULTNAME.bmp", 14, 417, 425},
+  };
+  const int digitTop = litBox(entry("SCOREFONT2.bmp"), 0).y0;
+  auto check = [digitTop](const char* name, int cell, int labelY, int numberY) {
+    LitBox label = litBox(entry(name), cell);
+    ASSERT_FALSE(label.empty());
+    EXPECT_LE(std::abs(labelY + label.y0 - (numberY + digitTop)), 3) << name << " cell " << cell;
+  };
+  for (const Beside& b : beside) check(b.name, b.cell, b.labelY, b.numberY);
+  for (int cell = 0; cell <= 7; ++cell) check("RESULTNAME.bmp", cell, 80, 81);
+  for (int cell = 9; cell <= 13; ++cell) check("RESULTNAME.bmp", cell, 77, 81);
+}
+
+// The versus status labels are drawn where the gauges and the life bars
+// start: they stand beside the bars, never over them.
+TEST(Manifest, VersusLabelsStayOffTheBars) {
+  struct Box {
+    int x0, y0, x1, y1;  // x1, y1 exclusive
+  };
+  const Box bars[] = {
+      {100, 445, 407, 453},  // player 1's life, 300 lines slanted 7 pixels
+      {107, 465, 200, 471},  // player 1's gauges, 90 lines slanted 3 pixels
+      {211, 465, 304, 471},
+      {316, 465, 409, 471},
+      {233, 23, 540, 31},  // player 2's life
+      {438, 5, 531, 11},   // player 2's gauges
+      {334, 5, 427, 11},
+      {230, 5, 323, 11},
+  };
+  struct Placed {
+    int cell, x, y;
+  } labels[] = {{3, 109, 440}, {3, 505, 23}, {0, 100, 460}, {1, 204, 460},
+                {2, 309, 460}, {0, 512, 5},  {1, 407, 5},   {2, 302, 5}};
+  for (const Placed& p : labels) {
+    LitBox text = litBox(entry("VSSTATE.bmp"), p.cell);
+    ASSERT_FALSE(text.empty());
+    Box shown{p.x + text.x0, p.y + text.y0, p.x + text.x1, p.y + text.y1};
+    EXPECT_LE(shown.y1, 480);
+    for (const Box& bar : bars) {
+      bool over = shown.x0 < bar.x1 && bar.x0 < shown.x1 && shown.y0 < bar.y1 && bar.y0 < shown.y1;
+      EXPECT_FALSE(over) << "cell " << p.cell << " at (" << p.x << ", " << p.y << ") over the bar at ("
+                         << bar.x0 << ", " << bar.y0 << ")";
+    }
+  }
+}
+
+// The tension dial's picture ends at the screen's right and bottom edges: the
+// dial ends inside it, and its arc spans the needle's sweep (250 to 380
+// degrees about (81, 81), 0 pointing up).
+TEST(Manifest, TensionDialEndsInsideItsPicture) {
+  const ManifestImage& m = entry("TMETER.bmp");
+  LitBox lit = litBox(m, 0);
+  EXPECT_LE(lit.x1, m.cellW - 3);
+  EXPECT_LE(lit.y1, m.cellH - 3);
+  Image picture = renderImage(m);
+  for (int degrees : {250, 290, 337, 380}) {
+    const double a = degrees * 3.14159265358979 / 180.0;
+    bool reached = false;
+    for (int r = 60; r <= 80 && !reached; ++r) {
+      int x = 81 + int(std::lround(r * std::sin(a))), y = 81 - int(std::lround(r * std::cos(a)));
+      reached = !isBlack(picture.get(x, y));
+    }
+    EXPECT_TRUE(reached) << degrees << " degrees";
+  }
+}
+
+// The title's glow is drawn blended over the whole screen: its companion fades
+// it out smoothly (no edge cuts through what lies under it), to nothing well
+// inside the screen.
+TEST(Manifest, TitleGlowFadesOutInsideTheScreen) {
+  const ManifestImage& m = entry("TITLE_RIGHT.bmp");
+  ASSERT_TRUE(m.alpha);
+  Image alpha = renderAlpha(m);
+  int peak = 0, nearEdge = 0, steepest = 0;
+  for (int y = 0; y < alpha.height(); ++y)
+    for (int x = 0; x < alpha.width(); ++x) {
+      int a = alpha.get(x, y).r;
+      peak = std::max(peak, a);
+      if (x < 24 || y < 24 || x >= alpha.width() - 24 || y >= alpha.height() - 24)
+        nearEdge = std::max(nearEdge, a);
+      if (x + 1 < alpha.width()) steepest = std::max(steepest, std::abs(a - alpha.get(x + 1, y).r));
+      if (y + 1 < alpha.height()) steepest = std::max(steepest, std::abs(a - alpha.get(x, y + 1).r));
+    }
+  EXPECT_GT(peak, 200);
+  EXPECT_EQ(nearEdge, 0);
+  EXPECT_LE(steepest, 8);
+}
+
+// Hue in degrees (0 to 360) and whether a colour has one worth naming.
+double hueOf(Rgb c, bool* grey) {
+  int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  *grey = hi - lo < 40;
+  if (hi == lo) return 0.0;
+  double d = hi - lo, h;
+  if (hi == c.r) h = std::fmod((c.g - c.b) / d, 6.0);
+  else if (hi == c.g) h = (c.b - c.r) / d + 2.0;
+  else h = (c.r - c.g) / d + 4.0;
+  return std::fmod(60.0 * h + 360.0, 360.0);
+}
+
+// What can hit the ship stands out on its stage's background: a quarter or
+// more of every cell's hit box is lit at half brightness or more, and its
+// hottest pixel there is near white or of a hue well away from the
+// background's colours.
+TEST(Manifest, BulletsStandOutOnTheirStagesBackgrounds) {
+  struct Bullet {
+    const char* name;
+    int boxW, boxH;  // hit box, centred on the picture
+  };
+  struct Stage {
+    std::vector<const char*> background;
+    std::vector<Bullet> bullets;
+  };
+  const Stage stages[] = {
+      {{"BACK_HEX1.bmp", "BACK_HEX1_b.bmp"},
+       {{"ES_NORMAL1.bmp", 10, 10}, {"ES_HLANCE.bmp", 10, 10}, {"ES_PREV.bmp", 10, 10},
+        {"ES_PTERR.bmp", 18, 18}}},
+      {{"BACK_HEX2.bmp", "BACK_HEX2_b.bmp"},
+       {{"ES_NORMAL2.bmp", 10, 10}, {"ES_SPIN2.bmp", 8, 8}, {"ES_FIRE.bmp", 20, 20},
+        {"ES_BTSPEC.bmp", 20, 20}}},
+      {{"BACK_HEX3.bmp", "BACK_HEX3_b.bmp"},
+       {{"ES_ICEROCK.bmp", 7, 7}, {"ES_ICERIGHT.bmp", 7, 7}, {"ES_SDROP.bmp", 25, 25},
+        {"ES_ICEEDGE.bmp", 25, 50}}},
+      {{"BACK_HEX4.bmp", "BACK_HEX4_b.bmp"},
+       {{"ES_NORMAL4.bmp", 5, 5}, {"ES_ESTRIKE.bmp", 5, 5}, {"ES_REFLECT.bmp", 15, 15},
+        {"ES_SRAIN.bmp", 15, 35}}},
+      {{"BACK_HEX5.bmp", "BACK_HEX5_b.bmp"},
+       {{"ES_NORMAL5.bmp", 10, 10}, {"ES_DIABOLOS.bmp", 15, 15}, {"ES_BINSTALL.bmp", 15, 15}}},
+      {{"MS7.bmp", "BACK_EX.bmp"},
+       {{"ES_SQSHOT.bmp", 25, 25}, {"ES_SDRAIN.bmp", 20, 20}, {"ES_GUNG.bmp", 10, 10},
+        {"ES_SGARDEN.bmp", 10, 10}, {"ES_FIRE.bmp", 20, 20}, {"ES_PREV.bmp", 10, 10},
+        {"ES_BINSTALL.bmp", 15, 15}, {"ES_ICEEDGE.bmp", 25, 50}}},
+  };
+  for (size_t s = 0; s < std::size(stages); ++s) {
+    std::vector<double> hues;
+    for (const char* name : stages[s].background) {
+      Image picture = renderImage(entry(name));
+      Rgb brightest;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          Rgb p = picture.get(x, y);
+          if (std::max({p.r, p.g, p.b}) > std::max({brightest.r, brightest.g, brightest.b}))
+            brightest = p;
+        }
+      bool grey = false;
+      hues.push_back(hueOf(brightest, &grey));
+    }
+    for (const Bullet& b : stages[s].bullets) {
+      const ManifestImage& m = entry(b.name);
+      Image picture = renderImage(m);
+      for (int cell = 0; cell < m.across * m.down; ++cell) {
+        SCOPED_TRACE(std::string(b.name) + " cell " + std::to_string(cell) + " on stage " +
+                     std::to_string(s + 1));
+        int cx = (cell % m.across) * m.cellW, cy = (cell / m.across) * m.cellH;
+        int w = std::min(b.boxW, m.cellW), h = std::min(b.boxH, m.cellH);
+        int x0 = cx + (m.cellW - w) / 2, y0 = cy + (m.cellH - h) / 2;
+        int lit = 0;
+        Rgb hottest;
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x) {
+            Rgb p = picture.get(x, y);
+            lit += std::max({p.r, p.g, p.b}) >= 128;
+            if (p.r + p.g + p.b > hottest.r + hottest.g + hottest.b) hottest = p;
+          }
+        EXPECT_GE(lit * 4, w * h) << "dim over its hit box: " << lit << " of " << w * h << " lit";
+        bool white = std::min({hottest.r, hottest.g, hottest.b}) >= 200, grey = false;
+        double hue = hueOf(hottest, &grey);
+        double nearest = 180.0;
+        for (double bg : hues) {
+          double d = std::abs(hue - bg);
+          nearest = std::min(nearest, std::min(d, 360.0 - d));
+        }
+        EXPECT_TRUE(white || (!grey && nearest >= 40.0))
+            << "hottest (" << int(hottest.r) << ", " << int(hottest.g) << ", " << int(hottest.b)
+            << ") is " << nearest << " degrees from the background";
+      }
+    }
+  }
+}
+
+// The ship settings, options, records, course result and versus menu screens
+// draw the menu backdrop every frame without clearing the screen, so its
+// sheet, added at weight 150 as it drifts, lands on what the frames before
+// left. Over a full crossing of the sheets the screen must not wash out to
+// white.
 class MenuBackdropData : public StageDataTest {};
+
+// Those screens rely on the backdrop to cover the last frame: eight frames of
+// it drawn over a white screen and over a black one leave no trace of either.
+TEST_F(MenuBackdropData, CoversWhatTheFramesBeforeLeft) {
+  auto screenAfterEightFrames = [](uint32_t under) {
+    DrawRectangle(0, 0, 640, 480, under, 1);
+    EXPECT_EQ(headless::Pixel(320, 240), under & 0xFFFFFF);
+    MenuBackdrop backdrop;
+    backdrop.load();
+    for (int frame = 0; frame < 8; ++frame) backdrop.drawFrame(0);
+    const uint32_t* screen = headless::BackBuffer();
+    return std::vector<uint32_t>(screen, screen + 640 * 480);
+  };
+  std::vector<uint32_t> overWhite = screenAfterEightFrames(ScreenColorFromRgb(255, 255, 255));
+  std::vector<uint32_t> overBlack = screenAfterEightFrames(ScreenColorFromRgb(0, 0, 0));
+  int worst = 0, worstAt = 0;
+  for (int i = 0; i < 640 * 480; ++i)
+    for (int shift : {0, 8, 16}) {
+      int d = std::abs(int((overWhite[size_t(i)] >> shift) & 0xFF) -
+                       int((overBlack[size_t(i)] >> shift) & 0xFF));
+      if (d > worst) {
+        worst = d;
+        worstAt = i;
+      }
+    }
+  EXPECT_LT(worst, 255 * 5 / 100) << "at (" << worstAt % 640 << ", " << worstAt / 640 << ")";
+}
 
 TEST_F(MenuBackdropData, SheetsPiledUpWithoutClearingStayClearOfWhite) {
   MenuBackdrop backdrop;
