@@ -162,7 +162,7 @@ CourseResultScreen::CourseResultScreen() : Scene(SceneRelease::kNothing) {
 
 // The successor is stored on every way out, Esc and a closed window too.
 CourseResultScreen::~CourseResultScreen() {
-  currentScene = currentDifficulty > 2 ? 16 : 0;
+  currentScene = currentDifficulty > 2 ? SceneNumber::Keyword : SceneNumber::Title;
   StopMusicPlayback();
 }
 

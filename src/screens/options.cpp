@@ -182,7 +182,7 @@ void OptionsScreen::fade() {
     fadeLevel -= kFadeStep;
     if (fadeLevel < 0) {
       done = true;
-      currentScene = 0;
+      currentScene = SceneNumber::Title;
       difficultySetting = currentDifficulty;
       saveOptions();
     }

@@ -100,7 +100,8 @@ FrameEnd ShipSettingsScreen::frame() {
     fadeLevel -= 8;
     SetMusicVolume(musicLevel < 0 ? 0 : musicLevel);
     if (fadeLevel < -10) {
-      currentScene = (settingsPhase == kSettingsLeavingForStage) ? 2 : 0;
+      currentScene = (settingsPhase == kSettingsLeavingForStage) ? SceneNumber::Stage
+                                                                  : SceneNumber::Title;
       ended = true;
     }
   }

@@ -82,7 +82,8 @@ TitleScreen::TitleScreen() : Scene(SceneRelease::kImagesAndSounds) {
 // Start and exit (and Esc, a closed window or a quit) end the title music;
 // records, versus and options keep it playing.
 TitleScreen::~TitleScreen() {
-  if (currentScene == 15 || currentScene == 0) StopMusicPlayback();
+  if (currentScene == SceneNumber::ShipSettings || currentScene == SceneNumber::Title)
+    StopMusicPlayback();
 }
 
 FrameEnd TitleScreen::frame() {
@@ -110,13 +111,13 @@ void TitleScreen::fade() {
     menuReady = true;
   } else if (fadeLevel <= -4 && titleAction != 0) {
     switch (titleAction) {
-      case 1: currentScene = 15; break;
-      case 2: currentScene = 13; break;
-      case 3: currentScene = 6; break;
-      case 4: currentScene = 8; break;
+      case 1: currentScene = SceneNumber::ShipSettings; break;
+      case 2: currentScene = SceneNumber::Records; break;
+      case 3: currentScene = SceneNumber::VersusMenu; break;
+      case 4: currentScene = SceneNumber::Options; break;
       default:
         quitRequested = 1;
-        currentScene = 0;
+        currentScene = SceneNumber::Title;
         break;
     }
     fadeLevel = 0;

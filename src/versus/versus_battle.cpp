@@ -89,7 +89,7 @@ VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer)
 
 // Nothing is released: the versus menu releases everything when it opens.
 VersusBattle::~VersusBattle() {
-  currentScene = 6;
+  currentScene = SceneNumber::VersusMenu;
   StopMusicPlayback();
   SetDrawBrightness(255, 255, 255);
 }

@@ -626,7 +626,7 @@ TEST_F(LogionStageTest, ScriptedPlayerDestroysTheStage6Boss) {
   headless::EnableLog(true);
   stageScene();
   collectLog();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(bossAlive, 0);
   EXPECT_GT(topUps, 0);

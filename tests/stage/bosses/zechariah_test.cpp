@@ -608,7 +608,7 @@ TEST_F(ZechariahLoadTest, ScriptedPlayerDestroysTheStage2Boss) {
     fireAndSteerUnder(bossX);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(maxPhase, 2);
   EXPECT_GT(playerHp, 0.0);

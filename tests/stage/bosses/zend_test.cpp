@@ -557,7 +557,7 @@ TEST_F(ZendLoadTest, ScriptedPlayerDestroysTheStage5Boss) {
     fireAndSteerUnder(bossX);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(highestPhase, 2);  // all three phases were fought
   EXPECT_GT(playerHp, 0.0);

@@ -656,7 +656,7 @@ TEST_F(ZephaniahLoadTest, ScriptedPlayerDestroysTheStage4Boss) {
     headless::SetKey(Key::Right, dashing && gap < 0);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_GT(playerHp, 0.0);
   EXPECT_GT(score, 0u);

@@ -812,7 +812,7 @@ TEST_F(ZoanStageTest, ScriptedPlayerDestroysTheStage3Boss) {
     }
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(maxPhase, 2);
   EXPECT_TRUE(sawHazardShot);
