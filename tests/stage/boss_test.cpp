@@ -53,7 +53,7 @@ TEST_F(BossTest, EmptyBossHasNoImageDrawsNothingAndCannotBeHit) {
   const int stale = CreateBlankGraph(50, 50);
   ReleaseGraph(stale);
   bossImage = stale;
-  int8_t state = 3;
+  int8_t state = kStageIntroduction;
   int32_t fadeCounter = 0;
   std::unique_ptr<Boss> boss = std::make_unique<EmptyBoss>();
   boss->patternStep = 7;
