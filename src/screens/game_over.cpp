@@ -33,7 +33,7 @@ class GameOverScreen : public Scene {
   // Input held from the stage (the fire key above all) must be let go first.
   bool waitRelease = true;
   bool leaving = false;
-  int32_t musicLevel = savedMusicVolume();
+  int32_t musicLevel = libraryMusicVolume(bgmVolume);
   const int32_t musicFadeStep = musicLevel / 155;
   GraphHandle picture = 0;
 };

@@ -281,7 +281,7 @@ class StageResultScreen : public Scene {
   int32_t glowPulse = 0;
   bool glowRising = true;
   uint8_t backgroundBrightness = 255;
-  int32_t musicLevel = savedMusicVolume();
+  int32_t musicLevel = libraryMusicVolume(bgmVolume);
   // The options screen never sets a volume whose step rounds to 0; should one
   // appear, the fade still ends.
   const int32_t musicFadeStep = std::max(musicLevel / 31, 1);

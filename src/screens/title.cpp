@@ -15,15 +15,6 @@ namespace {
 // the extra stage with a high grade (bits 27 to 31 of the low grade word).
 bool versusUnlocked() { return bestGradesLow >= 134217728u; }
 
-// Music volume (0..10000 scale, possibly out of range after a damaged save) on
-// the library's 0..255 scale, without overflowing on the way.
-int musicVolumeFrom(int64_t level) {
-  int64_t v = level * 255 / 10000;
-  if (v > 255) v = 255;
-  if (v < 0) v = 0;
-  return static_cast<int>(v);
-}
-
 class TitleScreen : public Scene {
  public:
   TitleScreen();
@@ -102,7 +93,7 @@ void TitleScreen::fade() {
   if (titleAction == 0 && fadeLevel < 255) fadeLevel += 8;
   if (titleAction == 1 || titleAction == 5) {
     titleMusicLevel -= 8 * titleMusicStep;
-    SetMusicVolume(musicVolumeFrom(titleMusicLevel));
+    SetMusicVolume(libraryMusicVolume(titleMusicLevel));
     fadeLevel -= 8;
   }
   if (titleAction >= 2 && titleAction <= 4) fadeLevel -= 8;

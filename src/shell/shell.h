@@ -127,6 +127,14 @@ void fillTrigTables();
 // Starts music entry i of the list, looping, at the saved volume.
 void playMusicEntry(int entry);
 
+// A music volume on the saved 0..10000 scale (bgmVolume, or a level faded down
+// from it) on the library's 0..255 scale: level x 255 / 10000, rounded down.
+// A level off the scale (a damaged save) gives the nearer end, 0 or 255.
+constexpr int libraryMusicVolume(int64_t level) {
+  const int64_t v = level * 255 / 10000;
+  return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v);
+}
+
 // ---- input --------------------------------------------------------------------------
 int isInputDown(int key);
 int isVersusP1InputDown(int key);

@@ -139,7 +139,7 @@ void loadSoundList(int first, int last, SoundHandle* handles) {
 void playMusicEntry(int entry) {
   if (entry < 0 || entry >= 10) return;
   PlayMusicFile(musicFileNames[entry], 3);
-  SetMusicVolume(int(bgmVolume * 255u / 10000u));
+  SetMusicVolume(libraryMusicVolume(bgmVolume));
 }
 
 void onGraphicsRestored() { quitRequested = 1; }

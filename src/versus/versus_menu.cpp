@@ -54,7 +54,7 @@ class VersusMenuScreen : public Scene {
   void takeInput();
   void draw();
 
-  int musicVolume = savedMusicVolume();
+  int musicVolume = libraryMusicVolume(bgmVolume);
   const int fadeStep = musicVolume / 31;
   int8_t row = 0;
   int8_t state = kFadingIn;

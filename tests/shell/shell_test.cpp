@@ -65,6 +65,18 @@ TEST(SceneTable, NumberWithoutSceneReturnsAtOnce) {
   EndLibrary();
 }
 
+// Every saved volume 0..10000 gives bgmVolume x 255 / 10000 in unsigned
+// arithmetic; levels off the scale, even where a 32-bit product would wrap,
+// give the nearer end.
+TEST(MusicVolume, EverySavedValueAndLevelsOffTheScale) {
+  for (uint32_t saved = 0; saved <= 10000; ++saved)
+    ASSERT_EQ(libraryMusicVolume(saved), int(saved * 255u / 10000u)) << saved;
+  for (int64_t level : {int64_t{10001}, int64_t{16843010}, int64_t{UINT32_MAX}})
+    EXPECT_EQ(libraryMusicVolume(level), 255) << level;
+  for (int64_t level : {int64_t{-1}, int64_t{-40}, int64_t{INT32_MIN}})
+    EXPECT_EQ(libraryMusicVolume(level), 0) << level;
+}
+
 TEST(KeyConf, ParsesLikeTheSixteenNumberFormat) {
   struct Case {
     const char* text;

@@ -110,7 +110,7 @@ TEST_F(VersusBattleTest, MusicVolumeAndFadeStep) {
   };
   for (const Case& c : {Case{10000, 255, 1}, Case{6079, 155, 1}, Case{6078, 154, 0},
                         Case{0, 0, 0}}) {
-    EXPECT_EQ(versusMusicVolume(c.saved), c.volume) << c.saved;
+    EXPECT_EQ(libraryMusicVolume(c.saved), c.volume) << c.saved;
     EXPECT_EQ(versusBattleFadeStep(c.volume), c.step) << c.saved;
   }
 }
