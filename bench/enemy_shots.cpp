@@ -131,10 +131,10 @@ void runFrames(benchmark::State& state, const Snapshot& snap) {
   }
 }
 
-// All 67 kinds in turn: the heavy composites, beams and explosions included.
+// All the kinds in turn: the heavy composites, beams and explosions included.
 void BM_AllKindsMixed(benchmark::State& state) {
   static Snapshot snap;
-  settle(&snap, [](int n) { return n % 67 + 1; });
+  settle(&snap, [](int n) { return n % kEnemyShotKindCount + 1; });
   runFrames(state, snap);
 }
 BENCHMARK(BM_AllKindsMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -143,7 +143,7 @@ BENCHMARK(BM_AllKindsMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repo
 // nothing, which leaves the cost of the shots' own work.
 void BM_AllKindsMixedWithoutPixels(benchmark::State& state) {
   static Snapshot snap;
-  settle(&snap, [](int n) { return n % 67 + 1; });
+  settle(&snap, [](int n) { return n % kEnemyShotKindCount + 1; });
   std::fill(std::begin(images), std::end(images), 0);
   for (auto& set : extra) std::fill(std::begin(set), std::end(set), 0);
   runFrames(state, snap);

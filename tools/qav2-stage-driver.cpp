@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   initPackArchive();
-  currentScene = 2;
+  currentScene = SceneNumber::Stage;
   const int stage = argc > 1 ? std::atoi(argv[1]) : 1;
   const int difficulty = argc > 2 ? std::atoi(argv[2]) : 2;
   currentStage = stage >= 1 && stage <= 6 ? stage : 1;

@@ -13,29 +13,36 @@
 namespace plat::kern {
 
 namespace base {
-#define QAV2_GATHER 0
-#include "platform/kernel_rows.inc"
-#undef QAV2_GATHER
+#define QAV2_AVX2 0
+#include "platform/kernel_wide_blend.inc"
+#include "platform/kernel_blit_rows.inc"
+#include "platform/kernel_affine_rows.inc"
+#undef QAV2_AVX2
 }  // namespace base
 
 #ifdef QAV2_X86
 QAV2_TARGET_BEGIN("avx2")
 namespace avx2 {
 #include "platform/kernel_math.inc"
-#define QAV2_GATHER 1
-#include "platform/kernel_rows.inc"
-#undef QAV2_GATHER
+#define QAV2_AVX2 1
+#include "platform/kernel_wide_blend.inc"
+#include "platform/kernel_blit_rows.inc"
+#include "platform/kernel_affine_rows.inc"
+#undef QAV2_AVX2
 }  // namespace avx2
 QAV2_TARGET_END
 
-// The same AVX2 code with the 32 vector registers of AVX-512: the bilinear
-// row keeps its constants in registers instead of spilling them.
+// The AVX2 rows of scaled, rotated and quad draws again with the 32 vector
+// registers of AVX-512: the bilinear row keeps its constants in registers
+// instead of spilling them. Unscaled draws gain nothing from them and use the
+// AVX2 copy.
 QAV2_TARGET_BEGIN("avx2,avx512f,avx512vl,avx512bw")
 namespace avx512 {
 #include "platform/kernel_math.inc"
-#define QAV2_GATHER 1
-#include "platform/kernel_rows.inc"
-#undef QAV2_GATHER
+#define QAV2_AVX2 1
+#include "platform/kernel_wide_blend.inc"
+#include "platform/kernel_affine_rows.inc"
+#undef QAV2_AVX2
 }  // namespace avx512
 QAV2_TARGET_END
 
@@ -48,13 +55,15 @@ Isa Best() {
   return Isa::Avx2;
 }
 const Isa kBest = Best();
-Isa kIsa = kBest;
+// The instruction set the row loops run on: the best one, unless LimitIsa
+// holds it lower.
+Isa activeIsa = kBest;
 }  // namespace
 #endif
 
 void LimitIsa(Isa top) {
 #ifdef QAV2_X86
-  kIsa = std::min(top, kBest);
+  activeIsa = std::min(top, kBest);
 #else
   (void)top;
 #endif
@@ -62,7 +71,7 @@ void LimitIsa(Isa top) {
 
 Isa ActiveIsa() {
 #ifdef QAV2_X86
-  return kIsa;
+  return activeIsa;
 #else
   return Isa::Plain;
 #endif
@@ -70,7 +79,7 @@ Isa ActiveIsa() {
 
 void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed, bool mirror) {
 #ifdef QAV2_X86
-  if (kIsa >= Isa::Avx2) return avx2::blitEntry(r, p, variant, keyed, mirror);
+  if (activeIsa >= Isa::Avx2) return avx2::blitEntry(r, p, variant, keyed, mirror);
 #endif
   base::blitEntry(r, p, variant, keyed, mirror);
 }
@@ -78,8 +87,8 @@ void blitRowAny(const BlitRow& r, const BlendParams& p, int variant, bool keyed,
 void affineRowsAny(const AffineRows& r, const BlendParams& p, int variant, bool keyed,
                    bool bilinear) {
 #ifdef QAV2_X86
-  if (kIsa == Isa::Avx512) return avx512::affineEntry(r, p, variant, keyed, bilinear);
-  if (kIsa == Isa::Avx2) return avx2::affineEntry(r, p, variant, keyed, bilinear);
+  if (activeIsa == Isa::Avx512) return avx512::affineEntry(r, p, variant, keyed, bilinear);
+  if (activeIsa == Isa::Avx2) return avx2::affineEntry(r, p, variant, keyed, bilinear);
 #endif
   base::affineEntry(r, p, variant, keyed, bilinear);
 }

@@ -79,9 +79,10 @@ struct AffineRows {
 };
 
 // Entry points, each built for the plain instruction set and, on x86-64,
-// for AVX2 (and AVX2 with AVX-512's registers) too; the choice is made once
-// at run time. variant = mode * 2 + bright. LimitIsa caps the choice (tests
-// compare the builds; the best the processor has is the default).
+// for AVX2 too (the affine rows also for AVX2 with AVX-512's registers); the
+// choice is made once at run time. variant = mode * 2 + bright. LimitIsa caps
+// the choice (tests compare the builds; the best the processor has is the
+// default).
 enum class Isa { Plain, Avx2, Avx512 };
 // The blit variant for additive drawing at full weight, brightness off, of
 // an image whose every alpha is 255.

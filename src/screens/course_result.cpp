@@ -146,7 +146,7 @@ class CourseResultScreen : public Scene {
   int itemAlphas[UnlockItem::Count];
   int brightness = 0;
   bool newBest = false;
-  int musicLevel = savedMusicVolume();
+  int musicLevel = libraryMusicVolume(bgmVolume);
   const int musicFadeStep = musicLevel / 155;
   uint32_t courseTotal = 0;
   uint8_t items[UnlockItem::Count] = {};
@@ -162,7 +162,7 @@ CourseResultScreen::CourseResultScreen() : Scene(SceneRelease::kNothing) {
 
 // The successor is stored on every way out, Esc and a closed window too.
 CourseResultScreen::~CourseResultScreen() {
-  currentScene = currentDifficulty > 2 ? 16 : 0;
+  currentScene = currentDifficulty > 2 ? SceneNumber::Keyword : SceneNumber::Title;
   StopMusicPlayback();
 }
 

@@ -33,7 +33,7 @@ class GameOverScreen : public Scene {
   // Input held from the stage (the fire key above all) must be let go first.
   bool waitRelease = true;
   bool leaving = false;
-  int32_t musicLevel = savedMusicVolume();
+  int32_t musicLevel = libraryMusicVolume(bgmVolume);
   const int32_t musicFadeStep = musicLevel / 155;
   GraphHandle picture = 0;
 };
@@ -58,11 +58,11 @@ FrameEnd GameOverScreen::frame() {
 void GameOverScreen::takeChoice() {
   if (!(isInputDown(Key::C) && !waitRelease && brightness >= 255)) return;
   leaving = true;
-  currentScene = 0;
+  currentScene = SceneNumber::Title;
   if (isInputDown(Key::Right)) {
     // A continue: the course's totals start again; the ranks stay.
     for (uint32_t& total : stageTotals) total = 0;
-    currentScene = 2;
+    currentScene = SceneNumber::Stage;
   }
 }
 

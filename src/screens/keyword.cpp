@@ -37,7 +37,7 @@ KeywordScreen::KeywordScreen() : Scene(SceneRelease::kImagesAndSounds) {
 }
 
 // The title follows however the screen ends.
-KeywordScreen::~KeywordScreen() { currentScene = 0; }
+KeywordScreen::~KeywordScreen() { currentScene = SceneNumber::Title; }
 
 FrameEnd KeywordScreen::frame() {
   ClearScreen();

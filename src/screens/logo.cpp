@@ -30,7 +30,7 @@ LogoScreen::LogoScreen() : Scene(SceneRelease::kNothing) {
 // The title follows however the logo ends.
 LogoScreen::~LogoScreen() {
   SetDrawBrightness(255, 255, 255);
-  currentScene = 0;
+  currentScene = SceneNumber::Title;
 }
 
 FrameEnd LogoScreen::frame() {

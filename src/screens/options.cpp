@@ -182,7 +182,7 @@ void OptionsScreen::fade() {
     fadeLevel -= kFadeStep;
     if (fadeLevel < 0) {
       done = true;
-      currentScene = 0;
+      currentScene = SceneNumber::Title;
       difficultySetting = currentDifficulty;
       saveOptions();
     }
@@ -214,7 +214,7 @@ void OptionsScreen::changeRow() {
   switch (row) {
     case kMusicRow:
       bgmVolume = steppedVolume(bgmVolume);
-      SetMusicVolume(savedMusicVolume());
+      SetMusicVolume(libraryMusicVolume(bgmVolume));
       blinkStep(blinkCounter);
       drawArrows(img, bgmVolume > kOptionVolumeMin, 137, bgmVolume < kOptionVolumeMax, 138);
       break;

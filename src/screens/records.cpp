@@ -148,7 +148,7 @@ FrameEnd RecordsScreen::frame() {
     brightness -= 8;
     if (brightness < -10) {
       done = true;
-      currentScene = 0;
+      currentScene = SceneNumber::Title;
     }
   }
 

@@ -76,7 +76,7 @@ ShipSettingsScreen::ShipSettingsScreen() : Scene(SceneRelease::kNothing) {
   for (int f = 2; f < 8; ++f) frameAvailable[f] = nibbleSet(unlockFlags, (7 - f) * 4);
   for (int i = 0; i < 4; ++i) pluginAvailable[i] = pluginLevels[i] != 0;
 
-  musicLevel = savedMusicVolume();
+  musicLevel = libraryMusicVolume(bgmVolume);
   musicFadeStep = static_cast<int32_t>(static_cast<uint32_t>(musicLevel) / 31u);
   playMusicEntry(1);
 }
@@ -100,7 +100,8 @@ FrameEnd ShipSettingsScreen::frame() {
     fadeLevel -= 8;
     SetMusicVolume(musicLevel < 0 ? 0 : musicLevel);
     if (fadeLevel < -10) {
-      currentScene = (settingsPhase == kSettingsLeavingForStage) ? 2 : 0;
+      currentScene = (settingsPhase == kSettingsLeavingForStage) ? SceneNumber::Stage
+                                                                  : SceneNumber::Title;
       ended = true;
     }
   }

@@ -281,7 +281,7 @@ class StageResultScreen : public Scene {
   int32_t glowPulse = 0;
   bool glowRising = true;
   uint8_t backgroundBrightness = 255;
-  int32_t musicLevel = savedMusicVolume();
+  int32_t musicLevel = libraryMusicVolume(bgmVolume);
   // The options screen never sets a volume whose step rounds to 0; should one
   // appear, the fade still ends.
   const int32_t musicFadeStep = std::max(musicLevel / 31, 1);
@@ -322,7 +322,7 @@ StageResultScreen::StageResultScreen() : Scene(SceneRelease::kSounds) {
 
 // The course result plays on with this music; every other way out stops it.
 StageResultScreen::~StageResultScreen() {
-  if (!(done && currentScene == 14)) StopMusicPlayback();
+  if (!(done && currentScene == SceneNumber::CourseResult)) StopMusicPlayback();
 }
 
 FrameEnd StageResultScreen::frame() {
@@ -496,7 +496,7 @@ void StageResultScreen::leaveOnceOut() {
     return;
   }
   if (currentStage == 5) {
-    currentScene = 14;  // the course result plays on with this music
+    currentScene = SceneNumber::CourseResult;  // the course result plays on with this music
     done = true;
     return;
   }
@@ -505,9 +505,9 @@ void StageResultScreen::leaveOnceOut() {
   if (musicLevel < 10) {
     if (currentStage >= 1 && currentStage <= 4) {
       currentStage += 1;
-      currentScene = 2;
+      currentScene = SceneNumber::Stage;
     } else {
-      currentScene = 0;  // the extra stage returns to the title
+      currentScene = SceneNumber::Title;  // the extra stage returns to the title
     }
     done = true;
   }

@@ -15,15 +15,6 @@ namespace {
 // the extra stage with a high grade (bits 27 to 31 of the low grade word).
 bool versusUnlocked() { return bestGradesLow >= 134217728u; }
 
-// Music volume (0..10000 scale, possibly out of range after a damaged save) on
-// the library's 0..255 scale, without overflowing on the way.
-int musicVolumeFrom(int64_t level) {
-  int64_t v = level * 255 / 10000;
-  if (v > 255) v = 255;
-  if (v < 0) v = 0;
-  return static_cast<int>(v);
-}
-
 class TitleScreen : public Scene {
  public:
   TitleScreen();
@@ -82,7 +73,8 @@ TitleScreen::TitleScreen() : Scene(SceneRelease::kImagesAndSounds) {
 // Start and exit (and Esc, a closed window or a quit) end the title music;
 // records, versus and options keep it playing.
 TitleScreen::~TitleScreen() {
-  if (currentScene == 15 || currentScene == 0) StopMusicPlayback();
+  if (currentScene == SceneNumber::ShipSettings || currentScene == SceneNumber::Title)
+    StopMusicPlayback();
 }
 
 FrameEnd TitleScreen::frame() {
@@ -101,7 +93,7 @@ void TitleScreen::fade() {
   if (titleAction == 0 && fadeLevel < 255) fadeLevel += 8;
   if (titleAction == 1 || titleAction == 5) {
     titleMusicLevel -= 8 * titleMusicStep;
-    SetMusicVolume(musicVolumeFrom(titleMusicLevel));
+    SetMusicVolume(libraryMusicVolume(titleMusicLevel));
     fadeLevel -= 8;
   }
   if (titleAction >= 2 && titleAction <= 4) fadeLevel -= 8;
@@ -110,13 +102,13 @@ void TitleScreen::fade() {
     menuReady = true;
   } else if (fadeLevel <= -4 && titleAction != 0) {
     switch (titleAction) {
-      case 1: currentScene = 15; break;
-      case 2: currentScene = 13; break;
-      case 3: currentScene = 6; break;
-      case 4: currentScene = 8; break;
+      case 1: currentScene = SceneNumber::ShipSettings; break;
+      case 2: currentScene = SceneNumber::Records; break;
+      case 3: currentScene = SceneNumber::VersusMenu; break;
+      case 4: currentScene = SceneNumber::Options; break;
       default:
         quitRequested = 1;
-        currentScene = 0;
+        currentScene = SceneNumber::Title;
         break;
     }
     fadeLevel = 0;

@@ -3,6 +3,11 @@
 #include "shell/archive.h"
 
 void loadPackImages(std::initializer_list<PackImage> images) {
+  if (packImageDryRun != nullptr) {
+    for (const PackImage& image : images)
+      if (image.name != nullptr) packImageDryRun(image);
+    return;
+  }
   packArchive.reopen();
   for (const PackImage& image : images) {
     if (image.name == nullptr) continue;

@@ -22,3 +22,8 @@ struct PackImage {
 // Reopens the archive, loads the pictures in the order given (the library
 // hands out handles in that order) and closes the file again.
 void loadPackImages(std::initializer_list<PackImage> images);
+
+// When set, loadPackImages hands every picture to it instead, loads nothing
+// and leaves the archive closed: the check of the data set runs the loaders so
+// to see every picture they ask for.
+inline void (*packImageDryRun)(const PackImage& image) = nullptr;

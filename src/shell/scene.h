@@ -62,15 +62,12 @@ void runSceneFrames(S& scene) {
   }
 }
 
-// The music volume of the saved setting on the library's 0..255 scale.
-inline int savedMusicVolume() { return static_cast<int>(bgmVolume * 255u / 10000u); }
-
 // Music entry i for a menu that the title's music plays through: started only
 // when no music plays; the saved volume is set either way.
 inline void playMusicEntryUnlessPlaying(int entry) {
   if (IsMusicPlaying() == 0) {
     playMusicEntry(entry);
   } else {
-    SetMusicVolume(savedMusicVolume());
+    SetMusicVolume(libraryMusicVolume(bgmVolume));
   }
 }

@@ -8,7 +8,19 @@
 #include "platform/platform.h"
 
 // ---- run state -------------------------------------------------------------
-inline int32_t currentScene = 5;
+// Scene numbers: what currentScene holds and runScene dispatches. The numbers
+// 1 and 7 have no scene, nor has any number outside 0..16.
+namespace SceneNumber {
+constexpr int32_t Title = 0, Stage = 2, StageResult = 3, GameOver = 4, Logo = 5,
+                  VersusMenu = 6, Options = 8, Records = 13, CourseResult = 14,
+                  ShipSettings = 15, Keyword = 16;
+// The versus battles, in the order of the versus menu's rows: player 1 human
+// and player 2 computer, the reverse, two humans, two computers.
+constexpr int32_t VersusHumanComputer = 9, VersusComputerHuman = 10, VersusTwoHumans = 11,
+                  VersusTwoComputers = 12;
+}  // namespace SceneNumber
+
+inline int32_t currentScene = SceneNumber::Logo;
 inline int32_t quitRequested = 0;
 inline int32_t padCount = 0;
 inline int32_t padButtonMasks[16] = {};
@@ -114,6 +126,14 @@ void fillTrigTables();
 
 // Starts music entry i of the list, looping, at the saved volume.
 void playMusicEntry(int entry);
+
+// A music volume on the saved 0..10000 scale (bgmVolume, or a level faded down
+// from it) on the library's 0..255 scale: level x 255 / 10000, rounded down.
+// A level off the scale (a damaged save) gives the nearer end, 0 or 255.
+constexpr int libraryMusicVolume(int64_t level) {
+  const int64_t v = level * 255 / 10000;
+  return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v);
+}
 
 // ---- input --------------------------------------------------------------------------
 int isInputDown(int key);

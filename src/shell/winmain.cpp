@@ -139,7 +139,7 @@ void loadSoundList(int first, int last, SoundHandle* handles) {
 void playMusicEntry(int entry) {
   if (entry < 0 || entry >= 10) return;
   PlayMusicFile(musicFileNames[entry], 3);
-  SetMusicVolume(int(bgmVolume * 255u / 10000u));
+  SetMusicVolume(libraryMusicVolume(bgmVolume));
 }
 
 void onGraphicsRestored() { quitRequested = 1; }
@@ -147,24 +147,30 @@ void onGraphicsRestored() { quitRequested = 1; }
 SceneTableEntry sceneTableEntry(int32_t scene) {
   SceneTableEntry e;
   switch (scene) {
-    case 0: e.scene = titleScene; break;
-    case 2: e.scene = stageScene; break;
-    case 3: e.scene = stageResultScene; break;
-    case 4: e.scene = gameOverScene; break;
-    case 5: e.scene = logoScene; break;
-    case 6: e.scene = versusMenuScene; break;
-    case 8: e.scene = optionsScene; break;
-    case 9: e.versus = versusBattleScene; e.player2IsComputer = true; break;
-    case 10: e.versus = versusBattleScene; e.player1IsComputer = true; break;
-    case 11: e.versus = versusBattleScene; break;
-    case 12:
+    case SceneNumber::Title: e.scene = titleScene; break;
+    case SceneNumber::Stage: e.scene = stageScene; break;
+    case SceneNumber::StageResult: e.scene = stageResultScene; break;
+    case SceneNumber::GameOver: e.scene = gameOverScene; break;
+    case SceneNumber::Logo: e.scene = logoScene; break;
+    case SceneNumber::VersusMenu: e.scene = versusMenuScene; break;
+    case SceneNumber::Options: e.scene = optionsScene; break;
+    case SceneNumber::VersusHumanComputer:
+      e.versus = versusBattleScene;
+      e.player2IsComputer = true;
+      break;
+    case SceneNumber::VersusComputerHuman:
+      e.versus = versusBattleScene;
+      e.player1IsComputer = true;
+      break;
+    case SceneNumber::VersusTwoHumans: e.versus = versusBattleScene; break;
+    case SceneNumber::VersusTwoComputers:
       e.versus = versusBattleScene;
       e.player1IsComputer = e.player2IsComputer = true;
       break;
-    case 13: e.scene = recordsScene; break;
-    case 14: e.scene = courseResultScene; break;
-    case 15: e.scene = shipSettingsScene; break;
-    case 16: e.scene = keywordScene; break;
+    case SceneNumber::Records: e.scene = recordsScene; break;
+    case SceneNumber::CourseResult: e.scene = courseResultScene; break;
+    case SceneNumber::ShipSettings: e.scene = shipSettingsScene; break;
+    case SceneNumber::Keyword: e.scene = keywordScene; break;
     default: break;  // 1, 7 and numbers outside the table have no scene
   }
   return e;

@@ -19,8 +19,8 @@ class Boss {
   // Draws the body, the parts and the hit flash; tests destroyable parts.
   virtual void draw() = 0;
 
-  int8_t* playState = nullptr;  // the stage's play state: 0 play, 1 ship destroyed,
-                                // 2 boss destroyed, 3 introduction (read only)
+  int8_t* playState = nullptr;  // the stage's play state, kStagePlaying and so on
+                                // (read only)
   int32_t* fade = nullptr;      // the stage's fade counter (read only)
   int32_t patternStep = 0;
   int32_t spare = 0;  // cleared by every load, read by nothing

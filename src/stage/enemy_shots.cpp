@@ -10,7 +10,7 @@
 
 void doNothing(EnemyShot*) {}
 
-void (*const enemyShotHandlers[kLastEnemyShotKind + 1])(EnemyShot*) = {
+void (*const enemyShotHandlers[kEnemyShotKindCount + 1])(EnemyShot*) = {
     doNothing,
     updateNormalShot,          updateFireballShot,       updateBlastDropper,
     updateBlast,               updateDriftParticle,      updateSnakingShot,
@@ -56,7 +56,7 @@ EnemyShot* claim(EnemyShot* slot) {
 // (from the last slot down with fromTop), or nullptr when the pool is full or
 // the kind has no routine in enemyShotHandlers.
 EnemyShot* claimFor(uint8_t kind, bool fromTop = false) {
-  if (kind < 1 || kind > kLastEnemyShotKind) return nullptr;
+  if (kind < 1 || kind > kEnemyShotKindCount) return nullptr;
   if (fromTop) {
     for (int i = kEnemyShotCount - 1; i >= 0; --i)
       if (enemyShots[i].kind == 0) return claim(&enemyShots[i]);

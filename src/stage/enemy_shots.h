@@ -74,15 +74,18 @@ enum EnemyShotKind : uint8_t {
   kSeed,
   kWingParticle,
   kReturningShot,  // 67
-  kLastEnemyShotKind = kReturningShot,
+  kEnemyShotKindsEnd,  // not a kind: one past the last, so that the count follows the list
 };
+// The kinds run 1..kEnemyShotKindCount; enemyShotHandlers holds a routine for
+// each of them and doNothing at 0.
+constexpr int kEnemyShotKindCount = kEnemyShotKindsEnd - 1;
 
 struct EnemyShot {
   double x, y, vx, vy, angle;
   double* anchorX;
   double* anchorY;
   double aux1, aux2, aux3;
-  uint8_t kind;  // 0 free, 1..kLastEnemyShotKind
+  uint8_t kind;  // 0 free, 1..kEnemyShotKindCount
   int32_t counter;
   const GraphHandle* images;
   const GraphHandle* extra[6];
@@ -101,7 +104,7 @@ struct EnemyShot {
 
 constexpr int kEnemyShotCount = 800;
 inline EnemyShot enemyShots[kEnemyShotCount] = {};
-extern void (*const enemyShotHandlers[kLastEnemyShotKind + 1])(EnemyShot*);
+extern void (*const enemyShotHandlers[kEnemyShotKindCount + 1])(EnemyShot*);
 
 // Entry 0 of the table: a free slot does nothing.
 void doNothing(EnemyShot* shot);
@@ -109,7 +112,7 @@ void doNothing(EnemyShot* shot);
 void updateEnemyShots();
 
 // Every spawner takes the first free slot (spawnEnemyShotAtEnd the last) and
-// drops the shot when the pool is full or the kind is not 1..kLastEnemyShotKind.
+// drops the shot when the pool is full or the kind is not 1..kEnemyShotKindCount.
 void spawnAimedEnemyShot(double x, double y, int32_t targetX, int32_t targetY, double speed,
                          int32_t counter, uint8_t kind, const GraphHandle* images);
 void spawnEnemyShot(double x, double y, double angle, double speed, int32_t counter,

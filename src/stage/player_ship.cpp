@@ -156,10 +156,10 @@ void updateMainShots(int8_t playState) {
     s.y += s.vy;
     if (s.y < -10 || s.y > 490 || s.x < -10 || s.x > 650) {
       s.kind = 0;
-      if (playState == 0) missedShots += 1;
+      if (playState == kStagePlaying) missedShots += 1;
     }
     // Tested even when it just left the screen: a shot on the edge still hits.
-    if (hitTestBoss(&s) && playState == 0) {
+    if (hitTestBoss(&s) && playState == kStagePlaying) {
       s.kind = 0;
       spawnHitEffects(s.x, s.y);
     }

@@ -60,7 +60,7 @@ bool runStageIntro(int8_t* playState, int32_t* /*fade*/, int32_t* shimmer,
   int32_t barA = -500, barB = 640;
   while (IsKeyDown(Key::Esc) == 0 && quitRequested == 0) {
     if (countdown == -250) {
-      *playState = 0;
+      *playState = kStagePlaying;
       ReleaseGraph(vsImage);
       ReleaseGraph(nameImage);
       ReleaseGraph(barImages[0]);

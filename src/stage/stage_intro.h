@@ -9,11 +9,12 @@ class Background;
 class Boss;
 
 // Runs 200 silent background frames, then the 200-frame introduction over the
-// live background, boss and ship. On completion sets *playState to 0, releases
-// its four images and returns true. Returns false when it stopped early (Esc, a
-// closed window or quitRequested): *playState is left at 3 and the caller should
-// end the stage without a successor. fade is not used. shimmer is the stage
-// display's shimmer phase (advanced here). bossNameImages holds the six plates.
+// live background, boss and ship. On completion sets *playState to
+// kStagePlaying, releases its four images and returns true. Returns false when
+// it stopped early (Esc, a closed window or quitRequested): *playState is left
+// at kStageIntroduction and the caller should end the stage without a
+// successor. fade is not used. shimmer is the stage display's shimmer phase
+// (advanced here). bossNameImages holds the six plates.
 bool runStageIntro(int8_t* playState, int32_t* fade, int32_t* shimmer,
                    const GraphHandle* bossNameImages, Background* background, int32_t fullCooldown,
                    Boss* boss, GraphHandle meterImage, GraphHandle needleImage);

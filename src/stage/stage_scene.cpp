@@ -173,7 +173,7 @@ bool StageRun::shipDestroyedSequence() {
   invulnerableFrames = 1;
   bossBodyShielded = 1;
   if (fade >= 260) {
-    currentScene = 4;
+    currentScene = SceneNumber::GameOver;
     return false;
   }
   return true;
@@ -196,7 +196,7 @@ bool StageRun::bossDestroyedSequence() {
   invulnerableFrames = 1;
   bossBodyShielded = 1;
   if (fade >= 355) {
-    currentScene = 3;
+    currentScene = SceneNumber::StageResult;
     ReleaseAllGraphs();
     // Keep the frame just drawn (not presented) for the stage result.
     resultBackgroundImage = CreateBlankGraph(640, 480);

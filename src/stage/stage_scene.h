@@ -9,6 +9,7 @@
 #include "shell/scene.h"
 #include "stage/hud.h"
 #include "stage/stage_display.h"
+#include "stage/stage_state.h"
 
 class Background;
 class Boss;
@@ -17,12 +18,6 @@ class SubWeapon;
 // Loads the play sounds, lines 4 to 9 of the sound list (shot, hit, damage,
 // guard, ship explosion, boss explosion); the versus battle loads the same.
 void loadPlaySounds();
-
-// Play states.
-constexpr int8_t kStagePlaying = 0;
-constexpr int8_t kStageShipDestroyed = 1;
-constexpr int8_t kStageBossDestroyed = 2;
-constexpr int8_t kStageIntroduction = 3;
 
 class StageRun : public Scene {
  public:

@@ -7,6 +7,14 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 
+// ---- play states ----------------------------------------------------------------
+// The stage scene's play state, which the bosses, the ship's shots, the
+// sub-weapons and the introduction are handed or pointed at.
+constexpr int8_t kStagePlaying = 0;
+constexpr int8_t kStageShipDestroyed = 1;
+constexpr int8_t kStageBossDestroyed = 2;
+constexpr int8_t kStageIntroduction = 3;
+
 // ---- ship settings ------------------------------------------------------------
 inline double playerMaxHp = 1000.0;
 inline double playerMaxEnergy = 100.0;

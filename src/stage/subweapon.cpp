@@ -186,7 +186,7 @@ void ShotPlugin::updateShots(int8_t playState) {
     s.x += s.vx;
     s.y += s.vy;
     if (outside(s, -170, -170, 760, 600)) s.kind = 0;
-    if (hitTestBoss(&s) && playState == 0) {
+    if (hitTestBoss(&s) && playState == kStagePlaying) {
       s.kind = 0;
       spawnHitEffects(s.x, s.y);
     }
@@ -232,7 +232,7 @@ void ArrowPlugin::updateShots(int8_t playState) {
       if (s.rehitDelay > INT8_MIN) --s.rehitDelay;
       if (outside(s, -70, -70, 660, 500)) s.kind = 0;
       // Arrows pierce: a hit only delays the next one by three frames.
-      if (hitTestBoss(&s) && playState == 0) {
+      if (hitTestBoss(&s) && playState == kStagePlaying) {
         spawnHitEffects(s.x, s.y);
         s.rehitDelay = 3;
       }
@@ -321,7 +321,7 @@ void SlashPlugin::updateShots(int8_t playState) {
         s.canHit = 0;
       }
       // In its last 20 frames a blade only fades.
-      if (s.age > 20 && hitTestBoss(&s) && playState == 0) {
+      if (s.age > 20 && hitTestBoss(&s) && playState == kStagePlaying) {
         spawnHitEffects(s.x, s.y);
         s.rehitDelay = 3;
       }
@@ -401,7 +401,7 @@ void BlowPlugin::updateShots(int8_t playState) {
         spawnAfterimage(x + 12 - ix / 3, y + 12 - iy / 3, h);
       }
       if (outside(s, -70, -70, 660, 500)) s.kind = 0;
-      if (hitTestBoss(&s) && playState == 0) {
+      if (hitTestBoss(&s) && playState == kStagePlaying) {
         spawnHitEffects(s.x, s.y);
         s.kind = 0;
       }

@@ -36,17 +36,13 @@ GraphHandle cellOrNone(const GraphHandle* cells, int count, int index) {
 
 }  // namespace
 
-int32_t versusMusicVolume(uint32_t savedVolume) {
-  return static_cast<int32_t>(static_cast<uint64_t>(savedVolume) * 255 / 10000);
-}
-
 int32_t versusBattleFadeStep(int32_t musicVolume) { return musicVolume / 31 / 5; }
 
 VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer)
     : Scene(SceneRelease::kImagesAndSounds) {
   resetStageState();
 
-  musicVolume = versusMusicVolume(bgmVolume);
+  musicVolume = libraryMusicVolume(bgmVolume);
   fadeStep = versusBattleFadeStep(musicVolume);
   versusPhase = 0;
 
@@ -89,7 +85,7 @@ VersusBattle::VersusBattle(bool player1IsComputer, bool player2IsComputer)
 
 // Nothing is released: the versus menu releases everything when it opens.
 VersusBattle::~VersusBattle() {
-  currentScene = 6;
+  currentScene = SceneNumber::VersusMenu;
   StopMusicPlayback();
   SetDrawBrightness(255, 255, 255);
 }

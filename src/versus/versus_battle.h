@@ -62,7 +62,5 @@ class VersusBattle : public Scene {
   GraphHandle winCells[11] = {};  // "VSWIN.bmp" cells 0..7, then "VSWIN2.bmp" 0..2
 };
 
-// Music volume (0..255) of a saved volume (0..10000), and the battle's fade
-// step per frame for that volume.
-int32_t versusMusicVolume(uint32_t savedVolume);
+// The battle's fade step per frame for a music volume (0..255).
 int32_t versusBattleFadeStep(int32_t musicVolume);

@@ -54,7 +54,7 @@ class VersusMenuScreen : public Scene {
   void takeInput();
   void draw();
 
-  int musicVolume = savedMusicVolume();
+  int musicVolume = libraryMusicVolume(bgmVolume);
   const int fadeStep = musicVolume / 31;
   int8_t row = 0;
   int8_t state = kFadingIn;
@@ -111,7 +111,7 @@ bool VersusMenuScreen::fade() {
     case kDecided:
       level -= 8;
       if (level < -20) {
-        currentScene = 9 + row;
+        currentScene = SceneNumber::VersusHumanComputer + row;
         done = true;
       }
       fadeMusic();
@@ -119,7 +119,7 @@ bool VersusMenuScreen::fade() {
     case kCancelled:
       level -= 8;
       if (level < -20) {
-        currentScene = 0;
+        currentScene = SceneNumber::Title;
         done = true;
       }
       // The title's music goes on unfaded; only a preview fades.

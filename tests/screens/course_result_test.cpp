@@ -148,7 +148,7 @@ class CourseResultTest : public screentest::SaveFolderTest {
   void SetUp() override {
     SaveFolderTest::SetUp();
     resetCourse();
-    currentScene = 14;
+    currentScene = SceneNumber::CourseResult;
   }
   // Presses C for one frame every other frame from `from` on.
   void tapFireFrom(int from) {
@@ -203,7 +203,7 @@ TEST_F(CourseResultTest, NewBestAndUnlocksAreSavedThenTheKeywordScreenFollows) {
   keep.insert("DrawGraphAt");
   run(courseResultScene);
 
-  EXPECT_EQ(currentScene, 16);
+  EXPECT_EQ(currentScene, SceneNumber::Keyword);
   EXPECT_EQ(bestCourseTotal, 3000u);
   uint32_t words[SaveWord::Count];
   ASSERT_TRUE(readSave(words));
@@ -235,7 +235,7 @@ TEST_F(CourseResultTest, NothingEarnedFadesStraightOutAndWritesNothing) {
   keep.insert("DrawGraphAt");
   const int frames = run(courseResultScene);
 
-  EXPECT_EQ(currentScene, 0);  // difficulty 2 leads to the title
+  EXPECT_EQ(currentScene, SceneNumber::Title);  // difficulty 2 leads to the title
   uint32_t after[SaveWord::Count];
   ASSERT_TRUE(readSave(after));
   EXPECT_TRUE(std::equal(before, before + SaveWord::Count, after));
@@ -268,7 +268,7 @@ TEST_F(CourseResultTest, EscStillStoresTheSuccessorAfterTheSaves) {
   stageTotals[3] = 10;
   keysDown = [](int) { return std::vector<int>{Key::Esc}; };
   run(courseResultScene);
-  EXPECT_EQ(currentScene, 16);
+  EXPECT_EQ(currentScene, SceneNumber::Keyword);
   uint32_t words[SaveWord::Count];
   ASSERT_TRUE(readSave(words));
   EXPECT_EQ(words[SaveWord::BestCourseTotal], 10u);
@@ -285,7 +285,7 @@ TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsInMemory) {
   EXPECT_EQ(bestCourseTotal, 42u);
   EXPECT_EQ(unlockFlags, 0x00100000u);  // FRAME 2 at difficulty 2
   EXPECT_FALSE(std::filesystem::exists(savePath()));  // never created
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
 TEST_F(CourseResultTest, MusicFadesWithTheScreen) {

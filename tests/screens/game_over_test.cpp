@@ -19,7 +19,7 @@ class GameOverTest : public screentest::ResultScreenTest {
       stageTotals[i] = 1000u * (i + 1);
       stageRanks[i] = static_cast<uint8_t>(i);
     }
-    currentScene = 4;
+    currentScene = SceneNumber::GameOver;
     currentStage = 3;
     const int base = headless::PresentCount();
     onFrame = [script, base](int presents) {
@@ -65,9 +65,11 @@ TEST_F(GameOverTest, FireAloneGoesToTheTitleWithRightItPlaysTheStageAgain) {
   };
   // The picture is bright from frame 179; the fade-out then lasts 86 frames.
   const Case cases[] = {
-      {"fire with right, held through the fade-in", {100, 9999, 100, 9999}, 2, true, 265},
-      {"fire alone", {200, 205, 0, 0}, 0, false, 286},
-      {"right only after fire was taken", {200, 205, 201, 9999}, 0, false, 286},
+      {"fire with right, held through the fade-in", {100, 9999, 100, 9999},
+       SceneNumber::Stage, true, 265},
+      {"fire alone", {200, 205, 0, 0}, SceneNumber::Title, false, 286},
+      {"right only after fire was taken", {200, 205, 201, 9999}, SceneNumber::Title, false,
+       286},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +92,7 @@ TEST_F(GameOverTest, HeldFireIsTakenOnceReleasedAndPressedAgain) {
   const int presents = run([](int frame) {
     headless::SetKey(Key::C, frame < 400 || frame >= 450);
   });
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(presents, 450 + 86);
 }
 
@@ -103,7 +105,7 @@ TEST_F(GameOverTest, MusicFadesBySmallStepsAndStops) {
     volumes.clear();
     musicStops = 0;
     run([](int frame) { headless::SetKey(Key::C, frame >= 200); });
-    EXPECT_EQ(currentScene, 0);
+    EXPECT_EQ(currentScene, SceneNumber::Title);
     ASSERT_FALSE(volumes.empty());
     EXPECT_EQ(volumes.front(), c.first);
     EXPECT_EQ(volumes.back(), c.last);
@@ -115,7 +117,7 @@ TEST_F(GameOverTest, MusicFadesBySmallStepsAndStops) {
 TEST_F(GameOverTest, EscEndsTheGame) {
   run([](int frame) { headless::SetKey(Key::Esc, frame >= 250); });
   EXPECT_EQ(quitRequested, 1);
-  EXPECT_EQ(currentScene, 4);
+  EXPECT_EQ(currentScene, SceneNumber::GameOver);
   EXPECT_TRUE(totalsKept());
   EXPECT_EQ(musicStops, 1);
 }

@@ -17,7 +17,7 @@ class KeywordTest : public screentest::ScreenFolderTest {
  protected:
   void SetUp() override {
     ScreenFolderTest::SetUp();
-    currentScene = 16;
+    currentScene = SceneNumber::Keyword;
   }
   // The picture and the three lines as drawn in one frame.
   std::vector<FrameCall> drawsOf(int frame) const {
@@ -41,7 +41,7 @@ TEST_F(KeywordTest, FadesInThenCFadesOutOver33FramesToTheTitle) {
     if (frame == 40) litAtFull = litAtFull || pictureLit();
   };
   EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 40 + 33);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 
   const std::vector<FrameCall> full = drawsOf(39);
   ASSERT_EQ(full.size(), 4u);
@@ -62,12 +62,12 @@ TEST_F(KeywordTest, FadesInThenCFadesOutOver33FramesToTheTitle) {
 TEST_F(KeywordTest, CHeldFromThePreviousScreenEndsItAtOnce) {
   // Brightness 8 in the first frame, then 0, then below 0: done.
   EXPECT_EQ(runScene(keywordScene, {{Key::C, 1, 100}}), 3);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
 TEST_F(KeywordTest, EscEndsTheScreenAndStillSendsTheTitle) {
   EXPECT_EQ(runScene(keywordScene, {{Key::Esc, 5, 5}}), 4);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
 TEST_F(KeywordTest, MissingOrDamagedPictureLeavesTheRestOfTheScreenWorking) {
@@ -83,9 +83,9 @@ TEST_F(KeywordTest, MissingOrDamagedPictureLeavesTheRestOfTheScreenWorking) {
     if (!contents[i].empty()) {
       ASSERT_TRUE(writeWholeFile(path, contents[i]));
     }
-    currentScene = 16;
+    currentScene = SceneNumber::Keyword;
     EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 73) << "case " << i;
-    EXPECT_EQ(currentScene, 0);
+    EXPECT_EQ(currentScene, SceneNumber::Title);
     const std::vector<FrameCall> draws = drawsOf(39);
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_EQ(draws[0].call.args[2], -1) << "case " << i;

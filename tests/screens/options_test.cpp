@@ -34,7 +34,7 @@ class OptionsTest : public screentest::ScreenFolderTest {
     currentDifficulty = 2;
     bestGradesLow = 0;
     bestGradesHigh = 0;
-    currentScene = 8;
+    currentScene = SceneNumber::Options;
   }
 
   // Handles of the three menu sounds, in list order, from the visit's log.
@@ -93,7 +93,7 @@ TEST_F(OptionsTest, SavedDifficultyIsKeptWithinWhatThePlayerHasOpened) {
     // Esc from the start: the screen sets up and ends at its first check.
     EXPECT_EQ(runScene(optionsScene, {{Key::Esc, 1, 1}}), 0);
     EXPECT_EQ(currentDifficulty, c.shown) << "saved " << c.saved;
-    EXPECT_EQ(currentScene, 8) << "Esc leaves without a successor";
+    EXPECT_EQ(currentScene, SceneNumber::Options) << "Esc leaves without a successor";
     EXPECT_EQ(difficultySetting, c.saved) << "only a save copies it back";
   }
   EXPECT_TRUE(saveUnchanged());
@@ -148,7 +148,7 @@ TEST_F(OptionsTest, CancelFadesOutThenSavesTheThreeSettingsAndGoesToTheTitle) {
   const int frames =
       runScene(optionsScene, {{Key::X, 10, 10}, {Key::X, 32, 32}, {Key::Right, 40, 49}});
   EXPECT_EQ(frames, 65);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(difficultySetting, 4);
   const std::vector<int> sounds = menuSounds();
   ASSERT_EQ(sounds.size(), 3u);
@@ -175,9 +175,9 @@ TEST_F(OptionsTest, SaveFileThatCannotBeUsedLeavesTheSettingsInMemoryOnly) {
     } else {
       ASSERT_TRUE(writeWholeFile(path, damaged));
     }
-    currentScene = 8;
+    currentScene = SceneNumber::Options;
     EXPECT_EQ(runScene(optionsScene, {{Key::X, 32, 32}, {Key::Left, 33, 42}}), 65);
-    EXPECT_EQ(currentScene, 0);
+    EXPECT_EQ(currentScene, SceneNumber::Title);
     EXPECT_EQ(bgmVolume, 6500u);
     bgmVolume = 7000;
     if (missing) {

@@ -57,7 +57,7 @@ class RecordsTest : public screentest::SaveFolderTest {
     SaveFolderTest::SetUp();
     bestMaxCombo = bestBonus = bestHitRate = bestScore = bestStageTotal = bestCourseTotal = 0;
     bestGradesLow = bestGradesHigh = 0;
-    currentScene = 13;
+    currentScene = SceneNumber::Records;
     padCount = 0;
   }
   // Frame on which the icon centred at (x, y) first turns (a quad narrower
@@ -91,7 +91,7 @@ TEST_F(RecordsTest, ColumnsStartTurningFiftyFramesApart) {
   EXPECT_EQ(firstTurn(370, 260), 334);
   EXPECT_EQ(firstTurn(460, 260), 384);
   EXPECT_EQ(firstTurn(550, 460), 434);  // extra stage
-  EXPECT_EQ(currentScene, 13);  // Esc leaves no successor
+  EXPECT_EQ(currentScene, SceneNumber::Records);  // Esc leaves no successor
 }
 
 TEST_F(RecordsTest, CursorStepsOncePerPressAndFireTurnsItsIcon) {
@@ -143,7 +143,7 @@ TEST_F(RecordsTest, XPlaysCancelAndFadesToTheTitle) {
   bestHitRate = 250;
   keysDown = script({{50, {Key::X}}}, 1000);
   const int frames = run(recordsScene);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(frames, 50 + 34);
   const auto plays = callsOf("PlaySoundHandle");
   ASSERT_EQ(plays.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(RecordsTest, MissingSoundListFadesOutInSilence) {
   std::filesystem::remove("sound");
   keysDown = script({{40, {Key::X}}}, 1000);
   run(recordsScene);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   const auto plays = callsOf("PlaySoundHandle");
   for (const auto& p : plays) EXPECT_LE(p.call.args[0], 0);
 }

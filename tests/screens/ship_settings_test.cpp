@@ -21,7 +21,7 @@ class ShipSettingsScreenTest : public StageDataTest {
  protected:
   void SetUp() override {
     StageDataTest::SetUp();
-    currentScene = 15;
+    currentScene = SceneNumber::ShipSettings;
     unlockFlags = 0;
     for (int32_t& level : pluginLevels) level = 0;
     bestGradesLow = bestGradesHigh = 0;
@@ -214,15 +214,15 @@ TEST_F(ShipSettingsScreenTest, WaysOutOfTheScene) {
   const Case cases[] = {
       // 31 frames of fade-in, input from the 32nd, then 34 leaving frames.
       // The buttons' latches are first cleared on the 32nd frame.
-      {"start", {{32, Key::Down}, {34, Key::Down}, {36, Key::Down}, {38, Key::C}}, {0, -1}, 2,
-       73, 1, 0},
-      {"cancel at once", {{32, Key::X}}, {0, -1}, 0, 67, 0, 1},
+      {"start", {{32, Key::Down}, {34, Key::Down}, {36, Key::Down}, {38, Key::C}}, {0, -1},
+       SceneNumber::Stage, 73, 1, 0},
+      {"cancel at once", {{32, Key::X}}, {0, -1}, SceneNumber::Title, 67, 0, 1},
       {"presses during the fade-in count for nothing", {{10, Key::C}, {40, Key::X}}, {0, -1},
-       0, 75, 0, 1},
-      {"cancel held from the title counts after release", {{42, Key::X}}, {Key::X, 40}, 0, 77,
-       0, 1},
+       SceneNumber::Title, 75, 0, 1},
+      {"cancel held from the title counts after release", {{42, Key::X}}, {Key::X, 40},
+       SceneNumber::Title, 77, 0, 1},
       {"cancel on a list returns to the column", {{32, Key::C}, {34, Key::X}, {36, Key::X}},
-       {0, -1}, 0, 71, 1, 2},
+       {0, -1}, SceneNumber::Title, 71, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,13 +266,13 @@ TEST_F(ShipSettingsScreenTest, LeavingFadesTheMusicAndStopsIt) {
   for (const auto& call : headless::Log()) stopped |= call.op == "StopMusicPlayback";
   headless::EnableLog(false);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
 TEST_F(ShipSettingsScreenTest, EscEndsTheSceneWithoutASuccessor) {
   holdOn(50, 60, Key::Esc);
   runScene();
-  EXPECT_EQ(currentScene, 15);
+  EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
   EXPECT_EQ(musicStops, 1);
   EXPECT_EQ(headless::PresentCount(), 50);
 }
@@ -304,7 +304,7 @@ TEST_F(ShipSettingsScreenTest, ACourseSetUpThroughTheScene) {
   press(Key::V);
   press(Key::C);
   runScene();
-  EXPECT_EQ(currentScene, 2);
+  EXPECT_EQ(currentScene, SceneNumber::Stage);
   EXPECT_EQ(shipStyle, 2);
   EXPECT_EQ(shipFrame, 1);
   EXPECT_EQ(shipPlugin, 2);

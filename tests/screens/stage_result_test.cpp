@@ -248,12 +248,14 @@ TEST_F(StageResultSceneTest, EachStageLeadsToItsSuccessor) {
     int32_t stage, difficulty, scene, nextStage;
     bool musicFades;
   };
-  const Case cases[] = {{2, 3, 2, 3, true}, {4, 2, 2, 5, true}, {5, 4, 14, 5, false},
-                        {6, 6, 0, 6, true}};
+  const Case cases[] = {{2, 3, SceneNumber::Stage, 3, true},
+                        {4, 2, SceneNumber::Stage, 5, true},
+                        {5, 4, SceneNumber::CourseResult, 5, false},
+                        {6, 6, SceneNumber::Title, 6, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage);
     setUpStage(c.stage, c.difficulty);
-    currentScene = 3;
+    currentScene = SceneNumber::StageResult;
     volumes.clear();
     musicStops = 0;
     run(0);
@@ -306,7 +308,7 @@ TEST_F(StageResultSceneTest, SavesRecordsGradesAndPluginsBeforeTheFirstFrame) {
   EXPECT_EQ(words[SaveWord::BestCourseTotal], 777u);
   EXPECT_EQ(words[SaveWord::BgmVolume], 5000u);
   // Closed by the window: no successor stored, the music stopped.
-  EXPECT_EQ(currentScene, 2);
+  EXPECT_EQ(currentScene, SceneNumber::Stage);
   EXPECT_EQ(currentStage, 3);
   pluginLevels[1] = 0;
   pluginUseCounts[1] = 0;
@@ -316,7 +318,7 @@ TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsStayInMemory) {
   std::remove(savePath().c_str());
   setUpStage(1, 2);
   run(0);
-  EXPECT_EQ(currentScene, 2);
+  EXPECT_EQ(currentScene, SceneNumber::Stage);
   EXPECT_EQ(currentStage, 2);
   EXPECT_EQ(bestScore, 23456u);
   EXPECT_EQ(std::fopen(savePath().c_str(), "rb"), nullptr) << "no save.dat made";
@@ -345,10 +347,10 @@ TEST_F(StageResultSceneTest, HeldFireFromTheStageWaitsForARelease) {
     if (presents - base == 300) sceneAtFrame300 = currentScene;
     if (presents - base > 2000) headless::RequestClose();
   };
-  currentScene = 3;
+  currentScene = SceneNumber::StageResult;
   stageResultScene();
-  EXPECT_EQ(sceneAtFrame300, 3);
-  EXPECT_EQ(currentScene, 3) << "no second press came";
+  EXPECT_EQ(sceneAtFrame300, SceneNumber::StageResult);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult) << "no second press came";
 }
 
 TEST_F(StageResultSceneTest, DarkensTheStagesLastFrameBehindTheRows) {

@@ -22,7 +22,7 @@ class FrontScreenTest : public StageDataTest {
   void SetUp() override {
     StageDataTest::SetUp();
     padCount = 0;
-    currentScene = 0;
+    currentScene = SceneNumber::Title;
     difficultySetting = 1;
     bestGradesLow = 0;
     headless::SetFrameHook(&FrontScreenTest::hook, this);
@@ -118,17 +118,17 @@ TEST_F(FrontScreenTest, LogoRunsItsCourseAndCIsASkipOnlyWhileBright) {
   for (const Case& c : cases) {
     script.clear();
     for (int f = c.from; f <= c.to; ++f) hold(f - 1, {Key::C});
-    currentScene = 7;
+    currentScene = 7;  // no scene: whatever the logo stores shows
     EXPECT_EQ(run(logoScene), c.presents) << c.from << ".." << c.to;
-    EXPECT_EQ(currentScene, 0);
+    EXPECT_EQ(currentScene, SceneNumber::Title);
   }
 }
 
 TEST_F(FrontScreenTest, LogoLeavesForTheTitleOnEscToo) {
   hold(20, {Key::Esc});
-  currentScene = 7;
+  currentScene = 7;  // no scene: whatever the logo stores shows
   EXPECT_EQ(run(logoScene), 20);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
 // ---- title: ways out ------------------------------------------------------------
@@ -142,20 +142,26 @@ TEST_F(FrontScreenTest, EachMenuItemLeadsToItsScene) {
     int quit;
     bool musicStops;
   } cases[] = {
-      {"start", 0, {{40, {Key::C}}}, 15, 0, true},
-      {"records", 0, {{40, {Key::Down}}, {45, {Key::C}}}, 13, 0, false},
+      {"start", 0, {{40, {Key::C}}}, SceneNumber::ShipSettings, 0, true},
+      {"records", 0, {{40, {Key::Down}}, {45, {Key::C}}}, SceneNumber::Records, 0, false},
       {"versus (bit 27)", 1u << 27,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, 6, 0, false},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, SceneNumber::VersusMenu, 0,
+       false},
       {"versus (bit 30)", 1u << 30,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, 6, 0, false},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, SceneNumber::VersusMenu, 0,
+       false},
       {"options, versus locked", 0x07FFFFFFu,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, 8, 0, false},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {45, {Key::C}}}, SceneNumber::Options, 0,
+       false},
       {"options, versus open", 1u << 31,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Down}}, {46, {Key::C}}}, 8, 0, false},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Down}}, {46, {Key::C}}},
+       SceneNumber::Options, 0, false},
       {"records again, up from options", 0x07FFFFFFu,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Up}}, {46, {Key::C}}}, 13, 0, false},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Up}}, {46, {Key::C}}},
+       SceneNumber::Records, 0, false},
       {"exit", 0,
-       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Down}}, {46, {Key::C}}}, 0, 1, true},
+       {{40, {Key::Down}}, {42, {Key::Down}}, {44, {Key::Down}}, {46, {Key::C}}},
+       SceneNumber::Title, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +169,7 @@ TEST_F(FrontScreenTest, EachMenuItemLeadsToItsScene) {
     for (const auto& [frame, keys] : c.keys)
       for (int k : keys) hold(frame, {k});
     bestGradesLow = c.grades;
-    currentScene = 0;
+    currentScene = SceneNumber::Title;
     quitRequested = 0;
     StopMusicPlayback();
     const int presents = run(titleScene);
@@ -203,7 +209,7 @@ TEST_F(FrontScreenTest, StartTakesTheDifficultySettingAndTheHiddenStartStage) {
     currentStage = 3;
     currentDifficulty = 3;
     run(titleScene);
-    EXPECT_EQ(currentScene, 15);
+    EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
     EXPECT_EQ(currentStage, c.stage);
     EXPECT_EQ(currentDifficulty, c.difficulty);
   }
@@ -221,7 +227,7 @@ TEST_F(FrontScreenTest, HiddenChordsNeedBothButtonsPressedAnew) {
   hold(66, {Key::Up});
   hold(68, {Key::C});
   run(titleScene);
-  EXPECT_EQ(currentScene, 15);
+  EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
   EXPECT_EQ(currentStage, 2);
 }
 
@@ -233,7 +239,7 @@ TEST_F(FrontScreenTest, InputIsIgnoredInTheFirst31Frames) {
   closeAt = 100;
   EXPECT_EQ(run(titleScene), 100);
   EXPECT_EQ(plays["sound/decide.wav"], 0);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(quitRequested, 0);
 }
 
@@ -242,7 +248,7 @@ TEST_F(FrontScreenTest, InputIsTakenFromThe32ndFrameAndNeverAfterAChoice) {
   hold(40, {Key::Down});
   hold(45, {Key::C});
   EXPECT_EQ(run(titleScene), 31 + 34);
-  EXPECT_EQ(currentScene, 15);
+  EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
   EXPECT_EQ(plays["sound/decide.wav"], 1);
   EXPECT_EQ(plays["sound/cursor.wav"], 0);
 }
@@ -251,14 +257,14 @@ TEST_F(FrontScreenTest, DecideHeldWhileTheTitleOpensWaitsForANewPress) {
   holdRange(0, 60, Key::C);
   hold(65, {Key::C});
   EXPECT_EQ(run(titleScene), 65 + 34);
-  EXPECT_EQ(currentScene, 15);
+  EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
 }
 
 TEST_F(FrontScreenTest, DecideAndUpTogetherOnRecordsChooseRecordsAndMoveTheHighlight) {
   hold(40, {Key::Down});
   hold(50, {Key::C, Key::Up});
   run(titleScene);
-  EXPECT_EQ(currentScene, 13);
+  EXPECT_EQ(currentScene, SceneNumber::Records);
   EXPECT_EQ(lastHighlightY, 258);
 }
 
@@ -269,10 +275,10 @@ TEST_F(FrontScreenTest, EscOrAClosedWindowLeaveWithoutChoosingAndStopTheMusic) {
     closeAt = -1;
     if (esc) holdRange(50, 60, Key::Esc);
     else closeAt = 50;
-    currentScene = 0;
+    currentScene = SceneNumber::Title;
     StopMusicPlayback();
     EXPECT_EQ(run(titleScene), 50);
-    EXPECT_EQ(currentScene, 0);
+    EXPECT_EQ(currentScene, SceneNumber::Title);
     EXPECT_EQ(quitRequested, 0);
     ASSERT_FALSE(musicOps.empty());
     EXPECT_EQ(musicOps.back(), "stop");
@@ -315,14 +321,14 @@ TEST_F(FrontScreenTest, MusicSurvivesRecordsButStartFadesAndStopsIt) {
 TEST_F(FrontScreenTest, LogoThenTitleThroughTheDispatcherStartTheExtraStage) {
   holdRange(0, 300, Key::C);  // skips the logo, then held into the title: ignored there
   hold(320, {Key::C, Key::Z});
-  currentScene = 5;
+  currentScene = SceneNumber::Logo;
   EXPECT_EQ(run([] {
               runScene();
-              EXPECT_EQ(currentScene, 0);
+              EXPECT_EQ(currentScene, SceneNumber::Title);
               runScene();
             }),
             320 + 34);
-  EXPECT_EQ(currentScene, 15);
+  EXPECT_EQ(currentScene, SceneNumber::ShipSettings);
   EXPECT_EQ(currentStage, 6);
   EXPECT_EQ(currentDifficulty, 6);
 }
@@ -344,7 +350,7 @@ TEST(FrontScreenMainLoop, ExitItemEndsTheProgram) {
   headless::SetFrameHook(
       [](int presents, void*) {
         headless::ReleaseAllKeys();
-        if (currentScene == 5) {
+        if (currentScene == SceneNumber::Logo) {
           headless::SetKey(Key::C, true);  // skip the logo
           return;
         }
@@ -355,13 +361,13 @@ TEST(FrontScreenMainLoop, ExitItemEndsTheProgram) {
         if (t > 400) headless::SetKey(Key::Esc, true);  // a hang guard, not the way out
       },
       nullptr);
-  currentScene = 5;
+  currentScene = SceneNumber::Logo;
   quitRequested = 0;
   bestGradesLow = 0;
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
   headless::SetFrameHook(nullptr, nullptr);
   EXPECT_EQ(quitRequested, 1);
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(headless::PresentCount(), mainLoopTitleFrame + 46 + 34);
   quitRequested = 0;
 }

@@ -17,10 +17,17 @@ TEST(SceneTable, EveryNumberCallsItsScene) {
   struct Row {
     int scene;
     void (*fn)();
-  } rows[] = {{0, titleScene},        {2, stageScene},        {3, stageResultScene},
-              {4, gameOverScene},     {5, logoScene},         {6, versusMenuScene},
-              {8, optionsScene},      {13, recordsScene},     {14, courseResultScene},
-              {15, shipSettingsScene}, {16, keywordScene}};
+  } rows[] = {{SceneNumber::Title, titleScene},
+              {SceneNumber::Stage, stageScene},
+              {SceneNumber::StageResult, stageResultScene},
+              {SceneNumber::GameOver, gameOverScene},
+              {SceneNumber::Logo, logoScene},
+              {SceneNumber::VersusMenu, versusMenuScene},
+              {SceneNumber::Options, optionsScene},
+              {SceneNumber::Records, recordsScene},
+              {SceneNumber::CourseResult, courseResultScene},
+              {SceneNumber::ShipSettings, shipSettingsScene},
+              {SceneNumber::Keyword, keywordScene}};
   for (const Row& r : rows) {
     SceneTableEntry e = sceneTableEntry(r.scene);
     EXPECT_EQ(e.scene, r.fn) << r.scene;
@@ -29,7 +36,10 @@ TEST(SceneTable, EveryNumberCallsItsScene) {
   struct Versus {
     int scene;
     bool p1Computer, p2Computer;
-  } battles[] = {{9, false, true}, {10, true, false}, {11, false, false}, {12, true, true}};
+  } battles[] = {{SceneNumber::VersusHumanComputer, false, true},
+                 {SceneNumber::VersusComputerHuman, true, false},
+                 {SceneNumber::VersusTwoHumans, false, false},
+                 {SceneNumber::VersusTwoComputers, true, true}};
   for (const Versus& v : battles) {
     SceneTableEntry e = sceneTableEntry(v.scene);
     EXPECT_EQ(e.scene, nullptr);
@@ -53,6 +63,18 @@ TEST(SceneTable, NumberWithoutSceneReturnsAtOnce) {
   EXPECT_EQ(headless::PresentCount(), before);
   EXPECT_EQ(currentScene, 7);
   EndLibrary();
+}
+
+// Every saved volume 0..10000 gives bgmVolume x 255 / 10000 in unsigned
+// arithmetic; levels off the scale, even where a 32-bit product would wrap,
+// give the nearer end.
+TEST(MusicVolume, EverySavedValueAndLevelsOffTheScale) {
+  for (uint32_t saved = 0; saved <= 10000; ++saved)
+    ASSERT_EQ(libraryMusicVolume(saved), int(saved * 255u / 10000u)) << saved;
+  for (int64_t level : {int64_t{10001}, int64_t{16843010}, int64_t{UINT32_MAX}})
+    EXPECT_EQ(libraryMusicVolume(level), 255) << level;
+  for (int64_t level : {int64_t{-1}, int64_t{-40}, int64_t{INT32_MIN}})
+    EXPECT_EQ(libraryMusicVolume(level), 0) << level;
 }
 
 TEST(KeyConf, ParsesLikeTheSixteenNumberFormat) {

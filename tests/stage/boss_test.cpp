@@ -2,6 +2,7 @@
 #include <type_traits>
 
 #include "stage/core_fixture.h"
+#include "stage/stage_test_support.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(BossTest, EmptyBossHasNoImageDrawsNothingAndCannotBeHit) {
   const int stale = CreateBlankGraph(50, 50);
   ReleaseGraph(stale);
   bossImage = stale;
-  int8_t state = 3;
+  int8_t state = kStageIntroduction;
   int32_t fadeCounter = 0;
   std::unique_ptr<Boss> boss = std::make_unique<EmptyBoss>();
   boss->patternStep = 7;
@@ -149,6 +150,29 @@ TEST_F(BossTest, PartHitThroughPlayerShotsCostsOneHp) {
   EXPECT_TRUE(hitBossPart(&part, hitTestPlayerShots(100, 100, 35, 60, 0)));
   EXPECT_EQ(part.state, 0);  // ...and destroyed by the next
   EXPECT_EQ(score, 2000u);
+}
+
+// Every boss starts the fight at full hit points: after the stage reset and
+// the boss's load both values hold its start value (the reset's, or the stage
+// 6 boss's own), whatever they held before.
+class BossLoadTest : public StageDataTest {};
+
+TEST_F(BossLoadTest, EveryBossSetsBothHitPointValues) {
+  for (int stage = 1; stage <= 7; ++stage) {
+    SCOPED_TRACE(stage);
+    currentStage = stage;
+    currentDifficulty = stage == 6 ? 6 : 3;
+    bossHp = -1.0;
+    bossMaxHp = -2.0;
+    resetStageState();
+    std::unique_ptr<Boss> boss(createBoss(stage));
+    int8_t state = kStageIntroduction;
+    int32_t fadeCounter = 0;
+    boss->load(&state, &fadeCounter);
+    const double full = stage == 6 ? 4000.0 : (stage + 5 * 3) * 200 - 1500;
+    EXPECT_EQ(bossMaxHp, full);
+    EXPECT_EQ(bossHp, full);
+  }
 }
 
 }  // namespace

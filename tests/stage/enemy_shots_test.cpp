@@ -113,12 +113,19 @@ TEST_F(PoolTest, AFullPoolDropsEveryRequestAndItsShotsCarryOn) {
   EXPECT_EQ(enemyShots[2].counter, 999);
 }
 
-// A kind with no routine in the table (0, or above 67) is dropped by every
-// spawner, so the runner never looks past its table; the kinds at both ends of
-// the table are still made.
+// The runner calls the table without a test of its own: every kind the
+// spawners accept has a routine.
+TEST(EnemyShotHandlers, EveryKindHasARoutine) {
+  for (int kind = 0; kind <= kEnemyShotKindCount; ++kind)
+    EXPECT_NE(enemyShotHandlers[kind], nullptr) << "kind " << kind;
+}
+
+// A kind with no routine in the table (0, or above the last) is dropped by
+// every spawner, so the runner never looks past its table; the kinds at both
+// ends of the table are still made.
 TEST_F(PoolTest, SpawnersDropKindsWithoutARoutine) {
   const std::vector<EnemyShot> before(std::begin(enemyShots), std::end(enemyShots));
-  for (int kind : {0, 68, 255}) {
+  for (int kind : {0, kEnemyShotKindCount + 1, 255}) {
     SCOPED_TRACE(kind);
     const uint8_t k = static_cast<uint8_t>(kind);
     spawnAimedEnemyShot(0, 0, 1, 1, 1, 0, k, images);
@@ -131,9 +138,9 @@ TEST_F(PoolTest, SpawnersDropKindsWithoutARoutine) {
     EXPECT_EQ(std::memcmp(before.data(), enemyShots, sizeof(enemyShots)), 0);
   }
   spawnEnemyShot(0, 0, 0, 1, 0, 1, images);
-  spawnEnemyShot(0, 0, 0, 1, 0, 67, images);
+  spawnEnemyShot(0, 0, 0, 1, 0, kEnemyShotKindCount, images);
   EXPECT_EQ(enemyShots[0].kind, 1);
-  EXPECT_EQ(enemyShots[1].kind, 67);
+  EXPECT_EQ(enemyShots[1].kind, kEnemyShotKindCount);
 }
 
 TEST_F(PoolTest, AnEmptyPoolDrawsNothing) {
@@ -478,7 +485,7 @@ TEST_F(MixedRunTest, TenThousandFramesOfEveryKindStayWithinTheirRules) {
   int next = 1;
   uint32_t made = 0;
   std::vector<uint32_t> generations(800);
-  std::vector<bool> kindSeen(68, false);
+  std::vector<bool> kindSeen(kEnemyShotKindCount + 1, false);
   for (int f = 0; f < 10000; ++f) {
     // The boss wanders, changes phase and the ship is set back where it can be hit.
     bossX = 320.0 + 200.0 * std::sin(f * 0.01);
@@ -500,12 +507,12 @@ TEST_F(MixedRunTest, TenThousandFramesOfEveryKindStayWithinTheirRules) {
       p.x = GetRandom(640), p.y = GetRandom(480);
     }
 
-    // Top the pool up to 800 with kinds in turn, all 67 again and again.
+    // Top the pool up to 800 with kinds in turn, all of them again and again.
     for (int free = countKind(0); free > 0; --free) {
       double x = 40 + GetRandom(560), y = 40 + GetRandom(300);
       double a = GetRandom(360) * kDegToRad;
       make(*this, static_cast<uint8_t>(next), x, y, a);
-      next = next % 67 + 1;
+      next = next % kEnemyShotKindCount + 1;
       ++made;
     }
     ASSERT_EQ(countKind(0), 0);  // 800 live shots go into every frame
@@ -518,7 +525,7 @@ TEST_F(MixedRunTest, TenThousandFramesOfEveryKindStayWithinTheirRules) {
 
     for (int i = 0; i < 800; ++i) {
       const EnemyShot& s = enemyShots[i];
-      ASSERT_LE(s.kind, 67) << "slot " << i;
+      ASSERT_LE(s.kind, kEnemyShotKindCount) << "slot " << i;
       if (s.kind == 0) continue;
       kindSeen[s.kind] = true;
       // Only shots that were there before the frame have certainly run.
@@ -534,8 +541,8 @@ TEST_F(MixedRunTest, TenThousandFramesOfEveryKindStayWithinTheirRules) {
       ASSERT_TRUE(std::isfinite(s.x) && std::isfinite(s.y)) << "kind " << int(s.kind);
     }
   }
-  EXPECT_GT(made, 67u * 20);
-  for (int k = 1; k <= 67; ++k) EXPECT_TRUE(kindSeen[k]) << "kind " << k << " never ran";
+  EXPECT_GT(made, kEnemyShotKindCount * 20u);
+  for (int k = 1; k <= kEnemyShotKindCount; ++k) EXPECT_TRUE(kindSeen[k]) << "kind " << k << " never ran";
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(PlayerShipTest, AimingStyleTurnsTheShipTowardTheBoss) {
 void playFrame(void (*fire)(), bool guarding = false) {
   playerGuarding = guarding ? 1 : 0;
   fire();
-  updateMainShots(0);
+  updateMainShots(kStagePlaying);
 }
 
 TEST_F(PlayerShipTest, HeldFireShootsEveryEighthFrame) {
@@ -221,20 +221,20 @@ TEST_F(PlayerShipTest, LoneTwinShotIsCountedWithoutCooldownOrSound) {
   EXPECT_EQ(shotsFired, 1);
   EXPECT_EQ(mainShotCooldown, 0);
   EXPECT_TRUE(calls("PlaySoundHandle").empty());
-  for (int frame = 0; frame < 40; ++frame) updateMainShots(0);
+  for (int frame = 0; frame < 40; ++frame) updateMainShots(kStagePlaying);
   EXPECT_EQ(missedShots, 1);
   EXPECT_LE(missedShots, shotsFired);
 }
 
 TEST_F(PlayerShipTest, MissIsCountedOnlyInPlay) {
   bossBodyTest = hitTestNoBody;
-  for (int8_t state : {0, 1, 2}) {
+  for (int8_t state : {kStagePlaying, kStageShipDestroyed, kStageBossDestroyed}) {
     missedShots = 0;
     PlayerShot& s = putShot(0, 320, -5);
     s.vy = -20;
     updateMainShots(state);
     EXPECT_EQ(s.kind, 0);
-    EXPECT_EQ(missedShots, state == 0 ? 1 : 0) << int(state);
+    EXPECT_EQ(missedShots, state == kStagePlaying ? 1 : 0) << int(state);
   }
 }
 
@@ -243,7 +243,7 @@ TEST_F(PlayerShipTest, ShotLeavingTheScreenOverTheBossMissesAndHits) {
   PlayerShot& s = putShot(0, 320, 5);
   s.vy = -20;  // now at -15: off screen, still over the boss box (-30..30)
   headless::ClearLog();
-  updateMainShots(0);
+  updateMainShots(kStagePlaying);
   EXPECT_EQ(s.kind, 0);
   EXPECT_EQ(missedShots, 1);
   EXPECT_EQ(bossHp, 995.0);
@@ -252,7 +252,7 @@ TEST_F(PlayerShipTest, ShotLeavingTheScreenOverTheBossMissesAndHits) {
 }
 
 TEST_F(PlayerShipTest, HitsAfterPlayFlyOnAndWithoutEffects) {
-  for (int8_t state : {1, 2}) {
+  for (int8_t state : {kStageShipDestroyed, kStageBossDestroyed}) {
     resetGlobals();
     PlayerShot& s = putShot(0, 320, 100);
     s.vy = -1;
@@ -263,7 +263,7 @@ TEST_F(PlayerShipTest, HitsAfterPlayFlyOnAndWithoutEffects) {
   }
   resetGlobals();
   PlayerShot& s = putShot(0, 320, 100);
-  updateMainShots(0);
+  updateMainShots(kStagePlaying);
   EXPECT_EQ(s.kind, 0);
   EXPECT_EQ(effects[0].type, 1);
 }

@@ -61,7 +61,7 @@ class StageIntroTest : public ::testing::Test {
                          meter, needle);
   }
 
-  int8_t playState = 3;
+  int8_t playState = kStageIntroduction;
   int32_t fade = 0, shimmer = 0;
   int names[6] = {};
   int meter = 0, needle = 0;
@@ -72,7 +72,7 @@ class StageIntroTest : public ::testing::Test {
 
 TEST_F(StageIntroTest, RunsItsTimelineAndHandsOverToPlay) {
   EXPECT_TRUE(run());
-  EXPECT_EQ(playState, 0);
+  EXPECT_EQ(playState, kStagePlaying);
   EXPECT_EQ(headless::PresentCount() - presentsBefore, 200);
   EXPECT_EQ(background.frames, 400);  // 200 silent frames first
   EXPECT_EQ(boss.draws, 200);
@@ -138,14 +138,14 @@ TEST_F(StageIntroTest, EscLeavesThePlayStateAtThree) {
       },
       nullptr);
   EXPECT_FALSE(run());
-  EXPECT_EQ(playState, 3);
+  EXPECT_EQ(playState, kStageIntroduction);
   EXPECT_LT(headless::PresentCount() - presentsBefore, 200);
 }
 
 TEST_F(StageIntroTest, QuitRequestLeavesThePlayStateAtThree) {
   quitRequested = 1;
   EXPECT_FALSE(run());
-  EXPECT_EQ(playState, 3);
+  EXPECT_EQ(playState, kStageIntroduction);
   EXPECT_EQ(headless::PresentCount() - presentsBefore, 0);
   quitRequested = 0;
 }

@@ -48,7 +48,7 @@ TEST_F(StageSceneTest, ShipDestroyedSequenceEndsInGameOver) {
 
   // Play begins right after the introduction's 200 frames.
   EXPECT_EQ(firstPlayPresent, kIntroFrames);
-  EXPECT_EQ(currentScene, 4);
+  EXPECT_EQ(currentScene, SceneNumber::GameOver);
   // 52 frames of fade; the last one is not presented.
   EXPECT_EQ(headless::PresentCount(), kIntroFrames + 51);
   EXPECT_EQ(soundPlays[playerExplosionSound], 3);
@@ -106,7 +106,7 @@ TEST_F(StageSceneTest, BossDestroyedSequenceEndsInStageResult) {
   stageScene();
   collectLog();
 
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_EQ(bossAlive, 0);
   EXPECT_EQ(headless::PresentCount(), kIntroFrames + 354);
   EXPECT_EQ(soundPlays[bossExplosionSound], 34);
@@ -134,7 +134,7 @@ TEST_F(StageSceneTest, BossWinsWhenBothAreDestroyedInOneFrame) {
     }
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_EQ(headless::PresentCount(), kIntroFrames + 354);
 }
 
@@ -146,7 +146,7 @@ TEST_F(StageSceneTest, ClearTimeCountsFromTheEndOfTheIntroduction) {
     }
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   // The introduction alone took more than three seconds of the clock.
   EXPECT_GT(stageStartTime, kIntroFrames * 16);
   EXPECT_EQ(clearTimeSeconds, 2);
@@ -173,7 +173,7 @@ TEST_F(StageSceneTest, GuardBelowOneEnergyDoesNothing) {
   float multiplier = 0.0f;
   uint8_t guarding = 2;
   guardFor30Frames(*this, 0.99, &multiplier, &guarding);
-  EXPECT_EQ(currentScene, 2);  // Esc ends the stage without a successor
+  EXPECT_EQ(currentScene, SceneNumber::Stage);  // Esc ends the stage without a successor
   EXPECT_NEAR(multiplier, 1.06f, 1e-5);
   EXPECT_EQ(guarding, 0);
 }
@@ -191,7 +191,7 @@ TEST_F(StageSceneTest, EscDuringTheIntroductionEndsWithoutPlay) {
     if (presents >= 50) headless::SetKey(Key::Esc, true);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 2);
+  EXPECT_EQ(currentScene, SceneNumber::Stage);
   EXPECT_EQ(scoreMultiplier, 1.0f);
   EXPECT_LT(headless::PresentCount(), kIntroFrames);
 }
@@ -206,7 +206,7 @@ TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
     SCOPED_TRACE(c.stage);
     currentStage = c.stage;
     currentDifficulty = c.difficulty;
-    currentScene = 2;
+    currentScene = SceneNumber::Stage;
     bool sawShot = false;
     const int start = headless::PresentCount();
     onFrame = [&](int presents) {
@@ -218,7 +218,7 @@ TEST_F(StageSceneTest, OtherStagesFightTheEmptyBoss) {
     musicPlayed.clear();
     stageScene();
     headless::ReleaseAllKeys();
-    EXPECT_EQ(currentScene, 2);
+    EXPECT_EQ(currentScene, SceneNumber::Stage);
     ASSERT_FALSE(musicPlayed.empty());
     EXPECT_EQ(musicPlayed.front(), musicFileNames[c.musicEntry]);
     EXPECT_EQ(bossImageWidth, 0);
@@ -235,7 +235,7 @@ TEST_F(StageSceneTest, ScriptedPlayerDestroysTheStage1Boss) {
     fireAndSteerUnder(bossX);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(bossPhase, 1);  // both phases were fought
   EXPECT_GT(playerHp, 0.0);
@@ -246,7 +246,7 @@ TEST_F(StageSceneTest, ScriptedPlayerDestroysTheStage1Boss) {
 // A player that does nothing is shot down.
 TEST_F(StageSceneTest, IdlePlayerIsShotDown) {
   stageScene();
-  EXPECT_EQ(currentScene, 4);
+  EXPECT_EQ(currentScene, SceneNumber::GameOver);
   EXPECT_GT(bossHp, 0.0);
   EXPECT_LE(playerHp, 0.0);
 }

@@ -114,7 +114,7 @@ void StageDataTest::SetUp() {
   }
   seVolume = 10000;
   bgmVolume = 10000;
-  currentScene = 2;
+  currentScene = SceneNumber::Stage;
   currentStage = 1;
   currentDifficulty = 2;
   shipStyle = 0;

@@ -82,7 +82,7 @@ TEST_F(SubWeaponTest, FiringPeriodByLevelWithZHeld) {
       for (int frame = 0; frame <= 2 * (full + 1); ++frame) {
         playerEnergy = 100;
         for (PlayerShot& s : playerShots) s.kind = 0;
-        weapon->fire(0);
+        weapon->fire(kStagePlaying);
         if (pluginUseCounts[plugin - 1] != lastCount) firedAt.push_back(frame);
         lastCount = pluginUseCounts[plugin - 1];
       }
@@ -98,7 +98,7 @@ TEST_F(SubWeaponTest, EnergyBelowCostFiresNothing) {
   for (int plugin = 1; plugin <= 4; ++plugin) {
     auto weapon = loaded(plugin, 1);
     playerEnergy = costs[plugin - 1] - 0.01;
-    weapon->fire(0);
+    weapon->fire(kStagePlaying);
     int current = -1, full = 0;
     weapon->getCooldown(&current, &full);
     EXPECT_EQ(current, 0) << plugin;
@@ -106,7 +106,7 @@ TEST_F(SubWeaponTest, EnergyBelowCostFiresNothing) {
     EXPECT_EQ(shotsOfKind(plugin + 1), 0) << plugin;
 
     playerEnergy = costs[plugin - 1];  // exactly the cost: fires and leaves nothing
-    weapon->fire(0);
+    weapon->fire(kStagePlaying);
     EXPECT_NEAR(playerEnergy, 0.0, 1e-9) << plugin;
     weapon->getCooldown(&current, &full);
     EXPECT_EQ(current, full) << plugin;
@@ -117,12 +117,12 @@ TEST_F(SubWeaponTest, EnergyBelowCostFiresNothing) {
 
 TEST_F(SubWeaponTest, NoZNoPluginNoFire) {
   auto shot = loaded(1, 1);
-  shot->fire(0);
+  shot->fire(kStagePlaying);
   EXPECT_EQ(shotsOfKind(2), 0);
   headless::SetKey(Key::Z, true);
   std::unique_ptr<SubWeapon> empty(createSubWeapon(0));
   empty->load();
-  empty->fire(0);
+  empty->fire(kStagePlaying);
   int current = 123, full = -1;
   empty->getCooldown(&current, &full);
   EXPECT_EQ(full, 0);
@@ -133,7 +133,7 @@ TEST_F(SubWeaponTest, NoZNoPluginNoFire) {
 TEST_F(SubWeaponTest, ShotPluginCountsEachShotPlaced) {
   headless::SetKey(Key::Z, true);
   auto weapon = loaded(1, 1);
-  weapon->fire(0);
+  weapon->fire(kStagePlaying);
   EXPECT_EQ(shotsOfKind(2), 4);
   EXPECT_EQ(pluginUseCounts[0], 4);
   // Two shots 30 degrees either side of straight up, two near straight down.
@@ -145,7 +145,7 @@ TEST_F(SubWeaponTest, ShotPluginCountsEachShotPlaced) {
   for (PlayerShot& s : playerShots) s.kind = 1;
   auto again = loaded(1, 1);
   playerEnergy = 50;
-  again->fire(0);
+  again->fire(kStagePlaying);
   int current = -1, full = 0;
   again->getCooldown(&current, &full);
   EXPECT_EQ(current, 0);
@@ -199,7 +199,7 @@ TEST_F(SubWeaponTest, OutOfRangeLevelsStayUsable) {
   headless::SetKey(Key::Z, true);
   pluginLevels[0] = 1;
   ShotPlugin shot;
-  shot.fire(0);
+  shot.fire(kStagePlaying);
   EXPECT_EQ(pluginUseCounts[0], INT32_MAX);
 }
 
@@ -248,7 +248,7 @@ TEST_F(SubWeaponTest, SlashBladesAndOrbit) {
     for (PlayerShot& s : playerShots) s = PlayerShot{};
     playerEnergy = 100;
     auto weapon = loaded(3, c.level);
-    weapon->fire(0);
+    weapon->fire(kStagePlaying);
     ASSERT_EQ(shotsOfKind(4), static_cast<int>(c.degrees.size())) << c.level;
     for (size_t i = 0; i < c.degrees.size(); ++i) {
       const double a = c.degrees[i] * kDegToRad;
@@ -263,13 +263,13 @@ TEST_F(SubWeaponTest, SlashBladesAndOrbit) {
   playerEnergy = 100;
   auto weapon = loaded(3, 1);
   for (PlayerShot& s : playerShots) s = PlayerShot{};
-  weapon->fire(0);
-  weapon->updateShots(0);
+  weapon->fire(kStagePlaying);
+  weapon->updateShots(kStagePlaying);
   EXPECT_NEAR(playerShots[0].x, 200 + 75 * std::cos(10 * kDegToRad), 1e-9);
   EXPECT_NEAR(playerShots[0].y, 300 + 75 * std::sin(10 * kDegToRad), 1e-9);
   EXPECT_EQ(shotsOfKind(9), 1);  // its afterimage
   // The blade lives 110 updates at level 1.
-  for (int i = 1; i < 110; ++i) weapon->updateShots(0);
+  for (int i = 1; i < 110; ++i) weapon->updateShots(kStagePlaying);
   EXPECT_EQ(shotsOfKind(4), 0);
 }
 
@@ -281,14 +281,14 @@ TEST_F(SubWeaponTest, BladeAndArrowRehitEveryFourthFrame) {
   for (int plugin : {2, 3}) {
     for (PlayerShot& s : playerShots) s = PlayerShot{};
     auto weapon = loaded(plugin, 1);
-    weapon->fire(0);
+    weapon->fire(kStagePlaying);
     headless::SetKey(Key::Z, false);
     // Keep just one arrow or blade to count its hits.
     for (int i = 1; i < 300; ++i) playerShots[i].kind = 0;
     std::vector<int> hitFrames;
     for (int frame = 0; frame < 12; ++frame) {
       const double before = bossHp;
-      weapon->updateShots(0);
+      weapon->updateShots(kStagePlaying);
       if (bossHp < before) hitFrames.push_back(frame);
     }
     EXPECT_EQ(hitFrames, (std::vector<int>{0, 4, 8})) << plugin;
@@ -300,13 +300,13 @@ TEST_F(SubWeaponTest, ArrowWithDeadTargetKeepsItsCourse) {
   playerY = 240;
   headless::SetKey(Key::Z, true);
   auto weapon = loaded(2, 1);
-  weapon->fire(0);
+  weapon->fire(kStagePlaying);
   bossAlive = 0;
   for (int i = 1; i < 300; ++i) playerShots[i].kind = 0;
   const double angle = playerShots[0].angle;
   double speed = 0;
   for (int frame = 0; frame < 30; ++frame) {
-    weapon->updateShots(0);
+    weapon->updateShots(kStagePlaying);
     if (playerShots[0].kind != 3) break;  // left the screen
     EXPECT_EQ(playerShots[0].angle, angle);
     const double now = std::hypot(playerShots[0].vx, playerShots[0].vy);
@@ -321,7 +321,7 @@ TEST_F(SubWeaponTest, BlowsBrakeThenDashTwoFramesApart) {
   playerY = 240;  // room on every side for the burst
   headless::SetKey(Key::Z, true);
   auto weapon = loaded(4, 1);
-  weapon->fire(0);
+  weapon->fire(kStagePlaying);
   ASSERT_EQ(shotsOfKind(5), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(playerShots[i].age, -2 * i);
   headless::SetKey(Key::Z, false);
@@ -334,7 +334,7 @@ TEST_F(SubWeaponTest, BlowsBrakeThenDashTwoFramesApart) {
       dashVy = playerShots[0].vy;
       bossX = 600;
     }
-    weapon->updateShots(0);
+    weapon->updateShots(kStagePlaying);
     if (frame > 21 && playerShots[0].kind == 5) {  // it never re-aims
       EXPECT_EQ(playerShots[0].vx, dashVx) << frame;
       EXPECT_EQ(playerShots[0].vy, dashVy) << frame;

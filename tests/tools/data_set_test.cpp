@@ -15,7 +15,9 @@
 #include "data_set.h"
 #include "platform/platform.h"
 #include "screens/menu_widgets.h"
+#include "screens/screen_fixture.h"
 #include "shell/archive.h"
+#include "shell/pack_images.h"
 #include "shell/save_file.h"
 #include "shell/shell.h"
 #include "shell/temp_dir.h"
@@ -154,6 +156,76 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
     EXPECT_LE(vsX[stage - 1] + sizeOf("VS.bmp").w / 2, 350 - sizeOf(name.c_str()).w / 2)
         << name;
   }
+}
+
+// Every picture that a scene, the stage (each boss, background, ship and
+// plug-in) or the versus mode asks for is in the manifest, cut as the
+// manifest cuts it: cells of the listed size, no more across or down than the
+// picture holds, no more cells than the grid asked for. The loaders run dry:
+// each scene is entered with the window already closed, so it sets up and
+// leaves.
+class LoaderPictures : public screentest::PrivateFolderTest {
+ protected:
+  struct Request {
+    std::string name;
+    int cells, across, down, width, height;
+  };
+  static std::vector<Request>& requests() {
+    static std::vector<Request> list;
+    return list;
+  }
+  void TearDown() override {
+    packImageDryRun = nullptr;
+    PrivateFolderTest::TearDown();
+  }
+};
+
+TEST_F(LoaderPictures, EveryRequestFitsTheManifest) {
+  requests().clear();
+  packImageDryRun = [](const PackImage& p) {
+    requests().push_back({p.name, p.cells, p.across, p.down, p.width, p.height});
+  };
+  headless::RequestClose();
+  for (int32_t scene = 0; scene <= 16; ++scene) {
+    currentScene = scene;
+    runScene();
+  }
+  // Every stage, and the empty boss's, with both ships and every plug-in.
+  for (int stage = 1; stage <= 7; ++stage) {
+    currentStage = stage;
+    currentDifficulty = stage == 6 ? 6 : 2;
+    shipType = stage % 2;
+    shipPlugin = static_cast<uint8_t>(1 + stage % 4);
+    currentScene = SceneNumber::Stage;
+    runScene();
+  }
+
+  std::set<std::string> asked;
+  for (const Request& r : requests()) {
+    SCOPED_TRACE(r.name);
+    asked.insert(r.name);
+    const ManifestImage* m = nullptr;
+    for (const ManifestImage& e : imageManifest())
+      if (r.name == e.name) m = &e;
+    if (m == nullptr) {
+      ADD_FAILURE() << "not in the manifest";
+      continue;
+    }
+    if (r.cells == 0) continue;  // the whole picture as one image
+    EXPECT_EQ(r.width, m->cellW);
+    EXPECT_EQ(r.height, m->cellH);
+    EXPECT_LE(r.across, m->across);
+    EXPECT_LE(r.down, m->down);
+    EXPECT_LE(r.cells, r.across * r.down);
+  }
+  // The dry run reached the loaders of every part of the game.
+  for (const char* name : {"TITLE_BAR.bmp", "VARNEHOLD.bmp", "GAMEOVER.bmp", "GETKEYWORD.bmp",
+                           "RESULTNAME.bmp", "CRESULT_GET.bmp", "OBATTLE.bmp", "VSBACK3.bmp",
+                           "VS_BACK.bmp", "QAV.bmp", "QAV3.bmp", "ZOHAR.bmp", "LOGION.bmp",
+                           "BACK_HEX5.bmp", "MS7.bmp", "PS_SHOT2.bmp", "PS_ARROW.bmp",
+                           "PS_SLASH.bmp", "PS_SBLOW1.bmp", "COMBOBONUS.bmp", "VSBACK.bmp",
+                           "OPTION_HELP.bmp", "SETTING_HELP1.bmp"})
+    EXPECT_EQ(asked.count(name), 1u) << name << " was never asked for";
 }
 
 const ManifestImage& entry(const char* name) {

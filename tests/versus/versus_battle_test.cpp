@@ -63,11 +63,11 @@ TEST_F(VersusBattleTest, WholeBattleFromCountDownToTheMenu) {
     headless::SetKey(Key::Comma, versusPhase == 1);
   };
   headless::EnableLog(true);
-  currentScene = 11;
+  currentScene = SceneNumber::VersusTwoHumans;
   versusBattleScene(false, false);
   collectLog();
 
-  EXPECT_EQ(currentScene, 6);
+  EXPECT_EQ(currentScene, SceneNumber::VersusMenu);
   // The hook runs while a frame is paced, before it is presented: the switch
   // to the fight is seen in the 241st frame.
   EXPECT_EQ(fightStart, 240);
@@ -90,13 +90,13 @@ TEST_F(VersusBattleTest, EscEndsTheSceneWithTheMenuNextAndTheMusicStopped) {
     musicPlayed.clear();
     headless::EnableLog(true);
     onFrame = [](int presents) { headless::SetKey(Key::Esc, presents >= 5); };
-    currentScene = 12;
+    currentScene = SceneNumber::VersusTwoComputers;
     versusBattleScene(true, true);
     bool stopped = false;
     for (const auto& call : headless::Log()) stopped = stopped || call.op == "StopMusicPlayback";
     collectLog();
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(currentScene, 6);
+    EXPECT_EQ(currentScene, SceneNumber::VersusMenu);
     ASSERT_FALSE(musicPlayed.empty());
     EXPECT_EQ(musicPlayed.back(), musicFileNames[c.line]) << int(c.choice);
     headless::ReleaseAllKeys();
@@ -110,7 +110,7 @@ TEST_F(VersusBattleTest, MusicVolumeAndFadeStep) {
   };
   for (const Case& c : {Case{10000, 255, 1}, Case{6079, 155, 1}, Case{6078, 154, 0},
                         Case{0, 0, 0}}) {
-    EXPECT_EQ(versusMusicVolume(c.saved), c.volume) << c.saved;
+    EXPECT_EQ(libraryMusicVolume(c.saved), c.volume) << c.saved;
     EXPECT_EQ(versusBattleFadeStep(c.volume), c.step) << c.saved;
   }
 }

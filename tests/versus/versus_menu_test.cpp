@@ -21,7 +21,7 @@ class VersusMenuTest : public StageDataTest {
  protected:
   void SetUp() override {
     StageDataTest::SetUp();
-    currentScene = 6;
+    currentScene = SceneNumber::VersusMenu;
     StopMusicPlayback();
     headless::SetFrameHook(trampoline, this);
     headless::EnableLog(true);
@@ -101,14 +101,14 @@ TEST_F(VersusMenuTest, EachRowStartsItsBattleAfterTheFadeOut) {
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     resetRecords();
-    currentScene = 6;
+    currentScene = SceneNumber::VersusMenu;
     const int decideFrame = kFirstChoosingFrame + 2 * row;
     script = [&](int p) {
       for (int k = 0; k < row; ++k) tap(p, kFirstChoosingFrame + 2 * k, Key::Down);
       tap(p, decideFrame, Key::C);
     };
     runMenu();
-    EXPECT_EQ(currentScene, 9 + row);
+    EXPECT_EQ(currentScene, SceneNumber::VersusHumanComputer + row);
     // The deciding frame, then 35 frames of fade-out (the last one still drawn).
     EXPECT_EQ(headless::PresentCount() - base, decideFrame + 1 + 35);
     EXPECT_EQ(count(sounds, "cursor.wav"), row);
@@ -128,7 +128,7 @@ TEST_F(VersusMenuTest, HeldDownStopsAtTheLastRowAndDimsTheOthers) {
     tap(p, 70, Key::C);
   };
   runMenu();
-  EXPECT_EQ(currentScene, 12);
+  EXPECT_EQ(currentScene, SceneNumber::VersusTwoComputers);
   EXPECT_EQ(count(sounds, "cursor.wav"), 3);
   const std::map<int, int> expected = {{0, 85}, {1, 85}, {2, 85}, {3, 255}};
   EXPECT_EQ(brightnessSeen, expected);
@@ -143,7 +143,7 @@ TEST_F(VersusMenuTest, DecideAndDownInOneFrameStartTheRowBelow) {
     }
   };
   runMenu();
-  EXPECT_EQ(currentScene, 10);
+  EXPECT_EQ(currentScene, SceneNumber::VersusComputerHuman);
 }
 
 TEST_F(VersusMenuTest, UpAtTheTopRowAndDecideWithCancelBothCancel) {
@@ -155,7 +155,7 @@ TEST_F(VersusMenuTest, UpAtTheTopRowAndDecideWithCancelBothCancel) {
     }
   };
   runMenu();
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(count(sounds, "cursor.wav"), 0);
   EXPECT_EQ(count(sounds, "decide.wav"), 1);
   EXPECT_EQ(count(sounds, "cancel.wav"), 1);
@@ -164,7 +164,7 @@ TEST_F(VersusMenuTest, UpAtTheTopRowAndDecideWithCancelBothCancel) {
 TEST_F(VersusMenuTest, CancelWithoutPreviewLeavesTheTitleMusicAlone) {
   script = [&](int p) { tap(p, 40, Key::X); };
   runMenu();
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   // Nothing was playing, so the menu started the title's music at full volume.
   EXPECT_EQ(music, std::vector<std::string>{"title.ogg"});
   EXPECT_EQ(volumes, std::vector<int>{255});
@@ -186,7 +186,7 @@ TEST_F(VersusMenuTest, MusicChoiceStaysInRangeAndPreviewFadesOnCancel) {
     tap(p, 90, Key::X);
   };
   runMenu();
-  EXPECT_EQ(currentScene, 0);
+  EXPECT_EQ(currentScene, SceneNumber::Title);
   EXPECT_EQ(versusMusicChoice, 1);
   const std::vector<std::string> expected = {"title.ogg", "stage5.ogg", "stage1.ogg",
                                              "stage1.ogg"};
@@ -197,13 +197,13 @@ TEST_F(VersusMenuTest, MusicChoiceStaysInRangeAndPreviewFadesOnCancel) {
 
   // The next visit starts with the first choice again; Esc leaves the scene as is.
   versusMusicChoice = 4;
-  currentScene = 6;
+  currentScene = SceneNumber::VersusMenu;
   script = [&](int p) {
     if (p == 40) headless::SetKey(Key::Esc, true);
   };
   runMenu();
   EXPECT_EQ(versusMusicChoice, 1);
-  EXPECT_EQ(currentScene, 6);
+  EXPECT_EQ(currentScene, SceneNumber::VersusMenu);
 }
 
 TEST_F(VersusMenuTest, WindowCloseEndsTheMenuWithoutAScene) {
@@ -211,7 +211,7 @@ TEST_F(VersusMenuTest, WindowCloseEndsTheMenuWithoutAScene) {
     if (p == 20) headless::RequestClose();
   };
   runMenu();
-  EXPECT_EQ(currentScene, 6);
+  EXPECT_EQ(currentScene, SceneNumber::VersusMenu);
 }
 
 // The tunnel itself, driven frame by frame.

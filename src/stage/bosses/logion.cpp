@@ -204,7 +204,7 @@ void LogionBoss::attack5() {
 
 void LogionBoss::draw() {
   const int32_t fadeLevel = *fade;
-  if (*playState == 2) SetBlendMode(1, 255 - fadeLevel);
+  if (*playState == kStageBossDestroyed) SetBlendMode(1, 255 - fadeLevel);
 
   const double turnCos = std::cos(ringTurn), turnSin = std::sin(ringTurn);
   for (int i = 0; i < 5; ++i) {
@@ -215,7 +215,7 @@ void LogionBoss::draw() {
     w.y = x1 * turnSin + y1 * turnCos + kRingCentreY;
     DrawGraphAt(static_cast<int>(w.x) - 25, static_cast<int>(w.y) - 25, wingImages[i], 0);
     // The wing whose attack runs glitters; no wing does during attack 5.
-    if (*playState == 0 && bossPhase == i) {
+    if (*playState == kStagePlaying && bossPhase == i) {
       spawnEnemyShot(w.x, w.y, degrees(GetRandom(360)), 2.0, 20, kWingParticle, &particleImages[i]);
     }
   }

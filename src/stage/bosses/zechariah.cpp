@@ -456,7 +456,7 @@ bool ZechariahBoss::bombPattern() {
 }
 
 void ZechariahBoss::draw() {
-  const bool destroyed = *playState == 2;
+  const bool destroyed = *playState == kStageBossDestroyed;
   SetBlendMode(1, destroyed ? 255 - *fade : 255);
   const int left = bossImageLeft(), top = bossImageTop();
   DrawGraphAt(left, top, bossImage, 1);

@@ -311,7 +311,7 @@ void ZephaniahBoss::runOption(BossPart* o) {
 }
 
 void ZephaniahBoss::draw() {
-  const bool fading = *playState == 2;
+  const bool fading = *playState == kStageBossDestroyed;
   if (fading) SetBlendMode(1, 255 - *fade);
   const int x = static_cast<int>(bossX);
   const int oy = static_cast<int>(ornamentY());

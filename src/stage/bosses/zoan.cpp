@@ -287,7 +287,7 @@ void ZoanBoss::moveArms() {
 void ZoanBoss::draw() {
   const int bx = bossImageLeft();
   const int by = bossImageTop();
-  const bool fading = *playState == 2;
+  const bool fading = *playState == kStageBossDestroyed;
   const int32_t weight = 255 - *fade;
 
   if (fading) SetBlendMode(1, weight);

@@ -145,7 +145,7 @@ void ZoharBoss::draw() {
   DrawGraphAt(x + 20, y - 95, wingImage, 0);
   DrawGraphMirrored(x - 175, y - 95, wingImage, 0);
 
-  SetBlendMode(2, (*playState == 2) ? 255 - fadeLevel : 255);
+  SetBlendMode(2, (*playState == kStageBossDestroyed) ? 255 - fadeLevel : 255);
   DrawGraphAt(x - 65, y - 107, subImage, 0);
   SetBlendMode(0, 0);
 
@@ -154,7 +154,7 @@ void ZoharBoss::draw() {
 
   lightTimer += 1;
   if (lightTimer > 100) lightTimer = 0;
-  if (lightTimer % 14 == 1 && *playState != 2) {
+  if (lightTimer % 14 == 1 && *playState != kStageBossDestroyed) {
     const double a = degrees(GetRandom(360));
     const int cell = lightCellBase + GetRandom(2);
     spawnAnchoredEnemyShot(std::cos(a) * 10.0, std::sin(a) * 10.0 - 5.0, &bossX, &bossY, a,

@@ -59,7 +59,7 @@ class LogionTest : public ::testing::Test {
   void endAttack() { boss.frameCounter = 360; }
 
   LogionBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -115,8 +115,9 @@ TEST_F(LogionTest, DrawOrderBlendsAndFade) {
   // Outside the destroyed state the wings are drawn in whatever mode is set
   // (none, as every draw leaves it).
   const Case cases[] = {
-      {0, 0, 0, 255, 230}, {3, 0, 0, 255, 230}, {1, 100, 0, 255, 130}, {2, 100, 1, 155, 130},
-      {2, 250, 1, 5, 0},
+      {kStagePlaying, 0, 0, 255, 230},        {kStageIntroduction, 0, 0, 255, 230},
+      {kStageShipDestroyed, 100, 0, 255, 130}, {kStageBossDestroyed, 100, 1, 155, 130},
+      {kStageBossDestroyed, 250, 1, 5, 0},
   };
   headless::EnableLog(true);
   for (const Case& c : cases) {
@@ -153,7 +154,7 @@ TEST_F(LogionTest, DrawOrderBlendsAndFade) {
   }
   // The draw leaves the blend mode at none, and no hit flash is drawn or lowered.
   bossHitFlash = 255;
-  playState = 0;
+  playState = kStagePlaying;
   fade = 0;
   headless::ClearLog();
   boss.draw();
@@ -168,7 +169,8 @@ TEST_F(LogionTest, DrawOrderBlendsAndFade) {
 // attack 5 belongs to no wing.
 TEST_F(LogionTest, TheAttackingWingGlitters) {
   for (int8_t phase = 0; phase <= 5; ++phase) {
-    for (int8_t state : {0, 1, 2, 3}) {
+    for (int8_t state :
+         {kStagePlaying, kStageShipDestroyed, kStageBossDestroyed, kStageIntroduction}) {
       SCOPED_TRACE(phase * 10 + state);
       bossPhase = phase;
       playState = state;
@@ -178,7 +180,7 @@ TEST_F(LogionTest, TheAttackingWingGlitters) {
       for (const auto& s : enemyShots) {
         if (s.kind != 0) particles.push_back(&s);
       }
-      if (state != 0 || phase == 5) {
+      if (state != kStagePlaying || phase == 5) {
         EXPECT_TRUE(particles.empty());
         continue;
       }
@@ -505,7 +507,7 @@ TEST_F(LogionTest, WingHitsGoToTheBoss) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(bossParts[i].state, 1);
 
   // Even in the end sequences.
-  playState = 2;
+  playState = kStageBossDestroyed;
   fade = 100;
   shot.kind = 1;
   boss.draw();
@@ -553,7 +555,7 @@ TEST_F(LogionLoadTest, LoadSetsItsStartAndCutsItsImages) {
     LogionBoss boss;
     boss.patternStep = boss.spare = boss.frameCounter = 5;
     boss.ringTilt = boss.ringTurn = 1.0;
-    int8_t playState = 3;
+    int8_t playState = kStageIntroduction;
     int32_t fade = 0;
     boss.load(&playState, &fade);
     firstAttacks.insert(bossPhase);
@@ -626,7 +628,7 @@ TEST_F(LogionStageTest, ScriptedPlayerDestroysTheStage6Boss) {
   headless::EnableLog(true);
   stageScene();
   collectLog();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(bossAlive, 0);
   EXPECT_GT(topUps, 0);

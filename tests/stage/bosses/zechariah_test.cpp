@@ -84,7 +84,7 @@ class ZechariahTest : public ::testing::Test {
   }
 
   ZechariahBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -458,7 +458,10 @@ TEST_F(ZechariahTest, DrawTurnsTheRingUntilTheBossIsDestroyed) {
     bool turns;
   };
   const Case cases[] = {
-      {3, 0, 4, 255, true}, {0, 0, -3, 255, true}, {1, 40, 12, 255, true}, {2, 100, 7, 155, false},
+      {kStageIntroduction, 0, 4, 255, true},
+      {kStagePlaying, 0, -3, 255, true},
+      {kStageShipDestroyed, 40, 12, 255, true},
+      {kStageBossDestroyed, 100, 7, 155, false},
   };
   bossX = 200.5;
   bossY = 99.9;
@@ -555,7 +558,7 @@ TEST_F(ZechariahLoadTest, LoadSetsItsStartAndCutsItsImages) {
   boss.patternStep = boss.spare = boss.frameCounter = 5;
   boss.spinUpCounter = boss.dashCounter = boss.bombCounter = 9;
   boss.movingRight = boss.swoopFlag = 1;
-  int8_t playState = 3;
+  int8_t playState = kStageIntroduction;
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
@@ -608,7 +611,7 @@ TEST_F(ZechariahLoadTest, ScriptedPlayerDestroysTheStage2Boss) {
     fireAndSteerUnder(bossX);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(maxPhase, 2);
   EXPECT_GT(playerHp, 0.0);

@@ -140,7 +140,7 @@ class ZendTest : public ::testing::Test {
   }
 
   ZendBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -394,7 +394,7 @@ TEST_F(ZendTest, ConvergingShotsRingTheShip) {
 // the stage fades out, the relocation fade being its only fade.
 TEST_F(ZendTest, DrawStacksOrbsLayersAndGlow) {
   headless::EnableLog(true);
-  playState = 2;
+  playState = kStageBossDestroyed;
   fade = 100;
   bossX = 300.7;
   bossY = 120.2;
@@ -503,7 +503,7 @@ TEST_F(ZendLoadTest, LoadSetsItsStartAndCutsItsImages) {
   ZendBoss boss;
   boss.patternStep = boss.spare = boss.frameCounter = 5;
   boss.relocationCounter = boss.fadeOffset = boss.volleyIndex = 9;
-  int8_t playState = 3;
+  int8_t playState = kStageIntroduction;
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
@@ -557,7 +557,7 @@ TEST_F(ZendLoadTest, ScriptedPlayerDestroysTheStage5Boss) {
     fireAndSteerUnder(bossX);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(highestPhase, 2);  // all three phases were fought
   EXPECT_GT(playerHp, 0.0);

@@ -70,7 +70,7 @@ class ZephaniahTest : public ::testing::Test {
   }
 
   ZephaniahBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -509,7 +509,8 @@ TEST_F(ZephaniahTest, DrawPlacesOrnamentsBodyAndOptionsAndFadesOut) {
     int8_t state;
     int fade, mode, weight;  // weight: of alpha blending only
   };
-  for (const Case& c : {Case{0, 0, 0, 0}, Case{3, 0, 0, 0}, Case{2, 100, 1, 155}}) {
+  for (const Case& c : {Case{kStagePlaying, 0, 0, 0}, Case{kStageIntroduction, 0, 0, 0},
+                        Case{kStageBossDestroyed, 100, 1, 155}}) {
     SCOPED_TRACE(int(c.state));
     playState = c.state;
     fade = c.fade;
@@ -589,7 +590,7 @@ TEST_F(ZephaniahLoadTest, LoadSetsItsStartOptionsAndImages) {
     resetStageState();
     ZephaniahBoss boss;
     boss.patternStep = boss.spare = boss.frameCounter = 5;
-    int8_t playState = 3;
+    int8_t playState = kStageIntroduction;
     int32_t fade = 0;
     boss.load(&playState, &fade);
     EXPECT_EQ(boss.playState, &playState);
@@ -656,7 +657,7 @@ TEST_F(ZephaniahLoadTest, ScriptedPlayerDestroysTheStage4Boss) {
     headless::SetKey(Key::Right, dashing && gap < 0);
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_GT(playerHp, 0.0);
   EXPECT_GT(score, 0u);

@@ -54,7 +54,7 @@ class ZoanTest : public StageCoreTest {
   std::map<int, int> countSpawns(int frames) { return ::countSpawns(boss, frames); }
 
   ZoanBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -659,8 +659,9 @@ TEST_F(ZoanTest, DrawPlacesBodyLayersAndFadesWhenDestroyed) {
     int32_t fade;
     int mode, weight;
   };
-  for (const Case& c : {Case{0, 0, 0, 255}, Case{3, 0, 0, 255}, Case{1, 40, 0, 255},
-                        Case{2, 100, 1, 155}}) {
+  for (const Case& c : {Case{kStagePlaying, 0, 0, 255}, Case{kStageIntroduction, 0, 0, 255},
+                        Case{kStageShipDestroyed, 40, 0, 255},
+                        Case{kStageBossDestroyed, 100, 1, 155}}) {
     SCOPED_TRACE(static_cast<int>(c.state));
     playState = c.state;
     fade = c.fade;
@@ -812,7 +813,7 @@ TEST_F(ZoanStageTest, ScriptedPlayerDestroysTheStage3Boss) {
     }
   };
   stageScene();
-  EXPECT_EQ(currentScene, 3);
+  EXPECT_EQ(currentScene, SceneNumber::StageResult);
   EXPECT_LE(bossHp, 0.0);
   EXPECT_EQ(maxPhase, 2);
   EXPECT_TRUE(sawHazardShot);

@@ -52,7 +52,7 @@ class ZoharTest : public ::testing::Test {
   }
 
   ZoharBoss boss;
-  int8_t playState = 0;
+  int8_t playState = kStagePlaying;
   int32_t fade = 0;
 };
 
@@ -192,9 +192,11 @@ TEST_F(ZoharTest, WingWeightFollowsTheCounterAndTheFade) {
     int wings, body;
   };
   const Case cases[] = {
-      {0, 0, 0, 140, 255},   {50, 0, 0, 124, 255},  {100, 0, 0, 107, 255},
-      {150, 0, 0, 124, 255}, {199, 0, 0, 140, 255}, {999, 0, 0, 140, 255},
-      {0, 30, 1, 110, 255},  {0, 100, 2, 40, 155},  {0, 0, 3, 140, 255},
+      {0, 0, kStagePlaying, 140, 255},         {50, 0, kStagePlaying, 124, 255},
+      {100, 0, kStagePlaying, 107, 255},       {150, 0, kStagePlaying, 124, 255},
+      {199, 0, kStagePlaying, 140, 255},       {999, 0, kStagePlaying, 140, 255},
+      {0, 30, kStageShipDestroyed, 110, 255},  {0, 100, kStageBossDestroyed, 40, 155},
+      {0, 0, kStageIntroduction, 140, 255},
   };
   headless::EnableLog(true);
   for (const Case& c : cases) {
@@ -261,7 +263,7 @@ TEST_F(ZoharTest, EightLightsPer101DrawsAndNoneOnceDestroyed) {
   EXPECT_NEAR(light.x * light.x + (light.y + 5) * (light.y + 5), 100.0, 1e-9);
   clearEnemyShots();
 
-  playState = 2;
+  playState = kStageBossDestroyed;
   EXPECT_EQ(lightsIn(303), 0);
 }
 
@@ -278,7 +280,7 @@ TEST_F(ZoharLoadTest, LoadSetsItsStartAndCutsItsImages) {
   boss.patternStep = boss.spare = boss.frameCounter = 5;
   boss.movingLeft = boss.movingUp = boss.lightCellBase = 1;
   boss.lightTimer = 9;
-  int8_t playState = 3;
+  int8_t playState = kStageIntroduction;
   int32_t fade = 0;
   boss.load(&playState, &fade);
 
