@@ -276,7 +276,9 @@ TEST_F(CourseResultTest, EscStillStoresTheSuccessorAfterTheSaves) {
   EXPECT_EQ(callsOf("StopMusicPlayback").size(), 1u);
 }
 
-TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsInMemory) {
+// The new best and the unlocks of a save that cannot be opened are written
+// by the next save that opens the file.
+TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsForTheNextSave) {
   std::filesystem::remove(savePath());
   unlockFlags = 0;
   stageTotals[0] = 42;
@@ -286,6 +288,17 @@ TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsInMemory) {
   EXPECT_EQ(unlockFlags, 0x00100000u);  // FRAME 2 at difficulty 2
   EXPECT_FALSE(std::filesystem::exists(savePath()));  // never created
   EXPECT_EQ(currentScene, 0);
+
+  writeSave({{SaveWord::BgmVolume, 1234}});
+  {
+    SaveFile next;
+    ASSERT_TRUE(next.open());
+  }
+  uint32_t words[SaveWord::Count];
+  ASSERT_TRUE(readSave(words));
+  EXPECT_EQ(words[SaveWord::BestCourseTotal], 42u);
+  EXPECT_EQ(words[SaveWord::UnlockFlags], 0x00100000u);
+  EXPECT_EQ(words[SaveWord::BgmVolume], 1234u);
 }
 
 TEST_F(CourseResultTest, MusicFadesWithTheScreen) {

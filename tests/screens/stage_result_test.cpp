@@ -312,7 +312,9 @@ TEST_F(StageResultSceneTest, SavesRecordsGradesAndPluginsBeforeTheFirstFrame) {
   pluginUseCounts[1] = 0;
 }
 
-TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsStayInMemory) {
+// Records that could not be saved are written by the next save that opens
+// the file.
+TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsWaitForTheNextSave) {
   std::remove(savePath().c_str());
   setUpStage(1, 2);
   run(0);
@@ -320,6 +322,17 @@ TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsStayInMemory) {
   EXPECT_EQ(currentStage, 2);
   EXPECT_EQ(bestScore, 23456u);
   EXPECT_EQ(std::fopen(savePath().c_str(), "rb"), nullptr) << "no save.dat made";
+
+  writeSave();
+  {
+    SaveFile next;
+    ASSERT_TRUE(next.open());
+  }
+  uint32_t words[SaveWord::Count];
+  ASSERT_TRUE(readSave(words));
+  EXPECT_EQ(words[SaveWord::BestScore], 23456u);
+  EXPECT_EQ(words[SaveWord::BestGradesLow], bestGradesLow);
+  EXPECT_NE(bestGradesLow, 0u);
 }
 
 TEST_F(StageResultSceneTest, FireCountsOnlyOnceTheRowsAreInPlace) {
