@@ -289,13 +289,9 @@ TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsForTheNextSave) {
   EXPECT_FALSE(std::filesystem::exists(savePath()));  // never created
   EXPECT_EQ(currentScene, 0);
 
-  writeSave({{SaveWord::BgmVolume, 1234}});
-  {
-    SaveFile next;
-    ASSERT_TRUE(next.open());
-  }
-  uint32_t words[SaveWord::Count];
-  ASSERT_TRUE(readSave(words));
+  uint32_t before[SaveWord::Count] = {}, words[SaveWord::Count];
+  before[SaveWord::BgmVolume] = 1234;
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(savePath(), before, words));
   EXPECT_EQ(words[SaveWord::BestCourseTotal], 42u);
   EXPECT_EQ(words[SaveWord::UnlockFlags], 0x00100000u);
   EXPECT_EQ(words[SaveWord::BgmVolume], 1234u);

@@ -191,13 +191,8 @@ TEST_F(OptionsTest, SaveFileThatCannotBeUsedKeepsTheSettingsForTheNextSave) {
     }
   }
   const uint32_t zeros[SaveWord::Count] = {};
-  writeSave(zeros);
-  {
-    SaveFile next;
-    ASSERT_TRUE(next.open());
-  }
   uint32_t words[SaveWord::Count];
-  ASSERT_TRUE(readSave(words));
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(path, zeros, words));
   EXPECT_EQ(words[SaveWord::BgmVolume], 6500u);
   EXPECT_EQ(words[SaveWord::SeVolume], seVolume);
   EXPECT_EQ(words[SaveWord::DifficultySetting], uint32_t(difficultySetting));

@@ -323,13 +323,9 @@ TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsWaitForTheNextSave) {
   EXPECT_EQ(bestScore, 23456u);
   EXPECT_EQ(std::fopen(savePath().c_str(), "rb"), nullptr) << "no save.dat made";
 
-  writeSave();
-  {
-    SaveFile next;
-    ASSERT_TRUE(next.open());
-  }
+  const uint32_t zeros[SaveWord::Count] = {};
   uint32_t words[SaveWord::Count];
-  ASSERT_TRUE(readSave(words));
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(savePath(), zeros, words));
   EXPECT_EQ(words[SaveWord::BestScore], 23456u);
   EXPECT_EQ(words[SaveWord::BestGradesLow], bestGradesLow);
   EXPECT_NE(bestGradesLow, 0u);
