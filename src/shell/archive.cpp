@@ -190,7 +190,8 @@ std::vector<uint8_t> PackArchive::readPicture(uint32_t index) {
       data.resize(size_t(wanted));
       return data;
     }
-    const size_t next = size_t(std::min<uint64_t>(e.size, std::max<uint64_t>(wanted, 2 * uint64_t(have))));
+    const uint64_t step = std::max<uint64_t>(wanted, 2 * uint64_t(have));
+    const size_t next = size_t(std::min<uint64_t>(e.size, step));
     data.resize(next);
     readAt(uint64_t(e.offset) + have, data.data() + have, next - have);
     have = next;

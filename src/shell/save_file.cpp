@@ -113,25 +113,24 @@ bool isOwnTemporary(const std::string& name, const std::string& target) {
          isDecimalCount(rest.substr(dot + 1));
 }
 
-// Takes the lock that keeps other copies of the game out; false, with `why`,
-// when another copy holds it. A file system that gives no such lock (some
-// network and FUSE mounts) is used without one, and stderr says so.
-bool lockFile(int fd, const char* path, std::string* why) {
+enum class Lock { Taken, HeldElsewhere, NotGiven };
+
+// Takes the lock that keeps other copies of the game out. A file system may
+// give no such lock (some network and FUSE mounts): then it fails for any
+// reason but a lock held by another process.
+Lock lockFile(int fd, int* error) {
   for (;;) {
-    if (saveFileLock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (saveFileLock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) {
-      *why = "held by another copy of the game";
-      return false;
-    }
-    std::fprintf(stderr, "%s: cannot be locked here (%s); used without the lock\n", path,
-                 std::strerror(errno));
-    return true;
+    *error = errno;
+    return *error == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::NotGiven;
   }
 }
 
 // Opens the file for reading and writing with the lock that keeps other
 // copies of the game out until it is closed; -1 when that fails, with `why`.
+// Where the file system gives no lock the file is used without one, and
+// stderr says so.
 int openLocked(const char* path, std::string* why) {
   // Another copy may replace the file between our open and our lock; then
   // the lock is on a file that is no longer save.dat, and the new one is taken.
@@ -148,12 +147,19 @@ int openLocked(const char* path, std::string* why) {
       ::close(fd);
       return -1;
     }
-    if (!lockFile(fd, path, why)) {
+    int error = 0;
+    const Lock lock = lockFile(fd, &error);
+    if (lock == Lock::HeldElsewhere) {
+      *why = "held by another copy of the game";
       ::close(fd);
       return -1;
     }
-    if (::stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+    if (::stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
+      if (lock == Lock::NotGiven)
+        std::fprintf(stderr, "%s: cannot be locked here (%s); used without the lock\n", path,
+                     std::strerror(error));
       return fd;
+    }
     ::close(fd);
   }
   *why = "replaced again and again while being opened";

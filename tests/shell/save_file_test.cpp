@@ -423,7 +423,8 @@ TEST_F(SaveFileTest, FileSystemWithoutLocksIsUsedWithoutOne) {
     bool opens;
     const char* line;
   } cases[] = {
-      {ENOLCK, true, "save.dat: cannot be locked here (No locks available); used without the lock\n"},
+      {ENOLCK, true,
+       "save.dat: cannot be locked here (No locks available); used without the lock\n"},
       {ENOSYS, true, "used without the lock"},
       {EOPNOTSUPP, true, "used without the lock"},
       {EINVAL, true, "used without the lock"},
