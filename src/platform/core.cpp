@@ -104,6 +104,14 @@ uint64_t splitmix(uint64_t& x) {
 
 constexpr uint64_t kTapMs = 20;
 
+// SDL's video drivers that show nothing on any screen.
+bool hasRealDisplay(const char* driver) {
+  if (!driver) return false;
+  for (const char* none : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, none) == 0) return false;
+  return true;
+}
+
 // Holds presents to a 60 Hz timeline: each one waits for its slot, 1/60 s
 // after the previous slot, or goes at once when it is late (then the
 // timeline restarts from now).
@@ -263,6 +271,15 @@ int InitLibrary() {
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    return -1;
+  }
+  // Without a display SDL falls back to a driver that draws nowhere, and the
+  // game would play unseen for ever. Only SDL_VIDEODRIVER=dummy (above) asks
+  // for a run without a display.
+  if (!hasRealDisplay(SDL_GetCurrentVideoDriver())) {
+    const char* name = SDL_GetCurrentVideoDriver();
+    std::fprintf(stderr, "SDL: no display (video driver \"%s\")\n", name ? name : "");
+    SDL_Quit();
     return -1;
   }
   d.videoUp = true;

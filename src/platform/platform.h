@@ -59,6 +59,24 @@ int GetGraphDimensions(GraphHandle h, int* width, int* height);
 int ReleaseGraph(GraphHandle h);
 void ReleaseAllGraphs();
 
+// The pixel budget of a picture: 4 Mi pixels (16 MiB as 0xAARRGGBB), at most
+// 16384 on a side; the game's largest picture is 640 x 640.
+constexpr int64_t kMaxPicturePixels = int64_t(1) << 22;
+// The most bytes a picture within the budget can take as a file: 8 a pixel
+// (16-bit RGBA stored without compression, the costliest form the decoders
+// read) and 1 MiB for headers, palettes, tables and chunk framing. 33 MiB.
+constexpr uint32_t kMaxPictureFileBytes = uint32_t(8 * kMaxPicturePixels + (1 << 20));
+// How much of a picture file of fileSize bytes the loaders can use, judged
+// from its first `have` bytes, so that a reader can take a file in steps and
+// stop as soon as it is known: 0 when those bytes already show it is no
+// picture the loaders make (not a BMP, PNG or JPEG, a size beyond the budget,
+// a structure that cannot end within the file, a file larger than
+// kMaxPictureFileBytes); a count up to `have` when the picture ends there
+// (its decoder reads nothing after it); a count above `have` when more must
+// be read to tell, at least that many bytes. With the whole file at hand
+// (have == fileSize) the answer is 0 or the picture's end.
+uint64_t PictureBytesWanted(const void* data, size_t have, uint64_t fileSize);
+
 int DrawGraphAt(int x, int y, GraphHandle h, int trans);
 int DrawGraphMirrored(int x, int y, GraphHandle h, int trans);
 // Centred on (cx, cy); angle in radians, clockwise on screen; mirror flips

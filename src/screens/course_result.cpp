@@ -170,8 +170,11 @@ void CourseResultScreen::settle() {
   for (int i = 0; i < 5; ++i) courseTotal += stageTotals[i];
   if (courseTotal > bestCourseTotal) {
     bestCourseTotal = courseTotal;
+    // A save.dat that cannot be opened has shown its message; the words are
+    // then kept for the next save that opens it (here and below).
     SaveFile save;
-    if (save.open()) save.writeWord(static_cast<int>(courseTotal), 4 * SaveWord::BestCourseTotal);
+    save.open();
+    save.writeWord(static_cast<int>(courseTotal), 4 * SaveWord::BestCourseTotal);
     save.close();
     newBest = true;  // shown even when the file could not be written
   }
@@ -179,11 +182,10 @@ void CourseResultScreen::settle() {
   itemCount = evaluateUnlocks(items, courseTotal);
   if (itemCount > 0) {
     SaveFile save;
-    if (save.open()) {
-      save.writeWord(static_cast<int>(unlockFlags), 4 * SaveWord::UnlockFlags);
-      save.writeWords(pluginLevels, 11, 4 * SaveWord::PluginLevels);
-      save.writeWords(pluginUseCounts, 11, 4 * SaveWord::PluginUseCounts);
-    }
+    save.open();
+    save.writeWord(static_cast<int>(unlockFlags), 4 * SaveWord::UnlockFlags);
+    save.writeWords(pluginLevels, 11, 4 * SaveWord::PluginLevels);
+    save.writeWords(pluginUseCounts, 11, 4 * SaveWord::PluginUseCounts);
     save.close();
   }
 }

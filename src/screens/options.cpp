@@ -77,11 +77,11 @@ void drawArrows(const OptionsImages& img, bool left, int leftY, bool right, int 
   if (right) DrawGraphAt(505, rightY, img.volumeName[2], 1);
 }
 
-// Writes the three settings; a save.dat that cannot be opened has shown its
-// message and keeps the settings in memory only.
+// Writes the three settings. A save.dat that cannot be opened has shown its
+// message; the settings are then kept for the next save that opens it.
 void saveOptions() {
   SaveFile file;
-  if (!file.open()) return;
+  file.open();
   file.writeWord(static_cast<int>(bgmVolume), 4 * SaveWord::BgmVolume);
   file.writeWord(static_cast<int>(seVolume), 4 * SaveWord::SeVolume);
   file.writeWord(difficultySetting, 4 * SaveWord::DifficultySetting);

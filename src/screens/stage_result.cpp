@@ -149,19 +149,20 @@ StageResultFigures settleStageResult() {
 
 namespace {
 
+// A save.dat that cannot be opened has shown its message; the records are
+// then kept for the next save that opens it.
 void saveRecords() {
   SaveFile file;
-  if (file.open()) {
-    file.writeWord(static_cast<int>(bestMaxCombo), 4 * SaveWord::BestMaxCombo);
-    file.writeWord(static_cast<int>(bestBonus), 4 * SaveWord::BestBonus);
-    file.writeWord(static_cast<int>(bestHitRate), 4 * SaveWord::BestHitRate);
-    file.writeWord(static_cast<int>(bestScore), 4 * SaveWord::BestScore);
-    file.writeWord(static_cast<int>(bestStageTotal), 4 * SaveWord::BestStageTotal);
-    file.writeWord(static_cast<int>(bestGradesLow), 4 * SaveWord::BestGradesLow);
-    file.writeWord(static_cast<int>(bestGradesHigh), 4 * SaveWord::BestGradesHigh);
-    file.writeWords(pluginLevels, 11, 4 * SaveWord::PluginLevels);
-    file.writeWords(pluginUseCounts, 11, 4 * SaveWord::PluginUseCounts);
-  }
+  file.open();
+  file.writeWord(static_cast<int>(bestMaxCombo), 4 * SaveWord::BestMaxCombo);
+  file.writeWord(static_cast<int>(bestBonus), 4 * SaveWord::BestBonus);
+  file.writeWord(static_cast<int>(bestHitRate), 4 * SaveWord::BestHitRate);
+  file.writeWord(static_cast<int>(bestScore), 4 * SaveWord::BestScore);
+  file.writeWord(static_cast<int>(bestStageTotal), 4 * SaveWord::BestStageTotal);
+  file.writeWord(static_cast<int>(bestGradesLow), 4 * SaveWord::BestGradesLow);
+  file.writeWord(static_cast<int>(bestGradesHigh), 4 * SaveWord::BestGradesHigh);
+  file.writeWords(pluginLevels, 11, 4 * SaveWord::PluginLevels);
+  file.writeWords(pluginUseCounts, 11, 4 * SaveWord::PluginUseCounts);
   file.close();
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,30 +153,60 @@ uint32_t PackArchive::find(const char* name) const {
   return 0;
 }
 
+void PackArchive::readAt(uint64_t offset, uint8_t* out, size_t size) {
+  // A file that changed since the directory was read gives a short read: what
+  // is missing stays zero and the library then refuses the image.
+  if (size > 0 && std::fseek(file, long(offset), SEEK_SET) == 0) {
+    size_t got = std::fread(out, 1, size, file);
+    (void)got;
+  }
+}
+
 std::vector<uint8_t> PackArchive::readEntry(uint32_t index) {
   std::vector<uint8_t> data;
   if (!file || index >= entryCount) return data;
   const PackEntry& e = entries[index];
   data.resize(e.size);
-  // A file that changed since the directory was read gives a short read: what
-  // is missing stays zero and the library then refuses the image.
-  if (std::fseek(file, long(e.offset), SEEK_SET) == 0 && e.size > 0) {
-    size_t got = std::fread(data.data(), 1, e.size, file);
-    (void)got;
-  }
+  readAt(e.offset, data.data(), data.size());
   packScrambleEntry(data.data(), data.size());
   return data;
+}
+
+std::vector<uint8_t> PackArchive::readPicture(uint32_t index) {
+  std::vector<uint8_t> data;
+  if (!file || index >= entryCount) return data;
+  const PackEntry& e = entries[index];
+  // The scrambled head first: it holds every header the decoders read.
+  size_t have = e.size < kScrambledBytes ? e.size : kScrambledBytes;
+  data.resize(have);
+  readAt(e.offset, data.data(), have);
+  packScrambleEntry(data.data(), have);
+  // Then on in growing steps, only as far as the picture reaches, and no
+  // further once the bytes show the entry cannot be one.
+  for (;;) {
+    const uint64_t wanted = PictureBytesWanted(data.data(), have, e.size);
+    if (wanted == 0) return {};
+    if (wanted <= have) {
+      data.resize(size_t(wanted));
+      return data;
+    }
+    const uint64_t step = std::max<uint64_t>(wanted, 2 * uint64_t(have));
+    const size_t next = size_t(std::min<uint64_t>(e.size, step));
+    data.resize(next);
+    readAt(uint64_t(e.offset) + have, data.data() + have, next - have);
+    have = next;
+  }
 }
 
 bool PackArchive::readWithCompanion(const char* name, std::vector<uint8_t>* data,
                                     std::vector<uint8_t>* alpha) {
   uint32_t index = find(name);
   if (index == 0) return false;
-  *data = readEntry(index - 1);
+  *data = readPicture(index - 1);
   char companion[20];
   packCompanionName(name, companion);
   uint32_t alphaIndex = companion[0] ? find(companion) : 0;
-  if (alphaIndex != 0) *alpha = readEntry(alphaIndex - 1);
+  if (alphaIndex != 0) *alpha = readPicture(alphaIndex - 1);
   return true;
 }
 

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/platform.h"
+
 // Bounds far above what the game's archive holds (about two hundred entries,
 // the largest about 1.2 MB): a directory beyond them is a damaged archive,
-// found before anything is allocated for it.
+// found before anything is allocated for it. No entry is larger than the
+// largest file a picture within the pixel budget can take.
 constexpr uint32_t kPackMaxEntries = 65536;
-constexpr uint32_t kPackMaxEntryBytes = 64u << 20;
+constexpr uint32_t kPackMaxEntryBytes = kMaxPictureFileBytes;
 
 struct PackEntry {
   char name[20];
@@ -42,6 +45,11 @@ class PackArchive {
   // The entry's bytes with the scramble undone (empty when the read fails).
   // Works inside a reopen/closeFile bracket.
   std::vector<uint8_t> readEntry(uint32_t index);
+  // The same for an entry read as a picture: its head is read and checked
+  // first, then the rest in steps only as far as the picture reaches. An
+  // entry that cannot be a picture within the pixel budget gives no bytes
+  // and costs no more than what was read when that became plain.
+  std::vector<uint8_t> readPicture(uint32_t index);
 
   const char* path = "pack.dat";
   FILE* file = nullptr;
@@ -49,6 +57,8 @@ class PackArchive {
   std::vector<PackEntry> entries;
 
  private:
+  // Reads size bytes from offset into out; what the file does not hold stays as it was.
+  void readAt(uint64_t offset, uint8_t* out, size_t size);
   // Reads the entry and its companion; false when the name is not in the archive.
   bool readWithCompanion(const char* name, std::vector<uint8_t>* data,
                          std::vector<uint8_t>* alpha);

@@ -22,8 +22,8 @@ constexpr const char* kCannotOpenMessage = "セーブデータが開けません
 constexpr const char* kInvalidMessage = "セーブデータが不正です";
 constexpr const char* kNotSavedMessage = "セーブデータに記録を保存できませんでした";
 // A temporary is named after the file it replaces with this after it, then
-// the writer's process id and a count.
-constexpr const char* kTempSuffix = ".tmp";
+// the writer's process id and a count: "save.dat.tmp.1234.0".
+constexpr const char* kTempSuffix = ".tmp.";
 
 uint32_t checkOf(const uint32_t words[SaveWord::Count]) {
   uint32_t x = 0;
@@ -39,6 +39,14 @@ struct UnsavedWords {
 UnsavedWords& unsaved() {
   static UnsavedWords u;
   return u;
+}
+
+// Keeps the words of `mask` for the next save, over any kept before.
+void keepForNextSave(const uint32_t words[SaveWord::Count], uint64_t mask) {
+  UnsavedWords& u = unsaved();
+  for (int i = 0; i < SaveWord::Count; ++i)
+    if (mask >> i & 1) u.words[i] = words[i];
+  u.mask |= mask;
 }
 
 // The file a save really replaces: what save.dat leads to when it is a link.
@@ -78,37 +86,89 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 int createTemporary(const std::string& target, std::string* temp) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    *temp = target + kTempSuffix + "." + std::to_string(::getpid()) + "." +
-            std::to_string(counter++);
+    *temp = target + kTempSuffix + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
+// A process id or a count as createTemporary writes them: decimal digits
+// without a leading zero.
+bool isDecimalCount(const std::string& s) {
+  if (s.empty() || s.size() > 20 || (s.size() > 1 && s[0] == '0')) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Whether `name` is a temporary that createTemporary makes for the file
+// called `target`; any other name, however alike, is the player's.
+bool isOwnTemporary(const std::string& name, const std::string& target) {
+  const std::string prefix = target + kTempSuffix;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dot = rest.find('.');
+  return dot != std::string::npos && isDecimalCount(rest.substr(0, dot)) &&
+         isDecimalCount(rest.substr(dot + 1));
+}
+
+enum class Lock { Taken, HeldElsewhere, NotGiven };
+
+// Takes the lock that keeps other copies of the game out. A file system may
+// give no such lock (some network and FUSE mounts): then it fails for any
+// reason but a lock held by another process.
+Lock lockFile(int fd, int* error) {
+  for (;;) {
+    if (saveFileLock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    if (errno == EINTR) continue;
+    *error = errno;
+    return *error == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::NotGiven;
+  }
+}
+
 // Opens the file for reading and writing with the lock that keeps other
-// copies of the game out until it is closed; -1 when that fails.
-int openLocked(const char* path) {
+// copies of the game out until it is closed; -1 when that fails, with `why`.
+// Where the file system gives no lock the file is used without one, and
+// stderr says so.
+int openLocked(const char* path, std::string* why) {
   // Another copy may replace the file between our open and our lock; then
   // the lock is on a file that is no longer save.dat, and the new one is taken.
   for (int attempt = 0; attempt < 16; ++attempt) {
     // Non-blocking, so a FIFO or a device in its place cannot stall the open.
     int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      *why = std::strerror(errno);
+      return -1;
+    }
     struct stat opened, now;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      *why = "not a plain file";
       ::close(fd);
       return -1;
     }
-    if (::stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
+    int error = 0;
+    const Lock lock = lockFile(fd, &error);
+    if (lock == Lock::HeldElsewhere) {
+      *why = "held by another copy of the game";
+      ::close(fd);
+      return -1;
+    }
+    if (::stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
+      if (lock == Lock::NotGiven)
+        std::fprintf(stderr, "%s: cannot be locked here (%s); used without the lock\n", path,
+                     std::strerror(error));
       return fd;
+    }
     ::close(fd);
   }
+  *why = "replaced again and again while being opened";
   return -1;
 }
 
 }  // namespace
+
+int (*saveFileLock)(int fd, int operation) = ::flock;
 
 std::string saveWordName(int word) {
   static const char* const singles[] = {
@@ -180,17 +240,22 @@ bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size) {
 bool SaveFile::open() {
   if (isOpen) return true;
   // Read and write access, as the writing screens need; the file is never created.
-  fd = openLocked(path.c_str());
+  std::string why;
+  fd = openLocked(path.c_str(), &why);
   if (fd < 0) {
+    std::fprintf(stderr, "%s: cannot be opened: %s\n", path.c_str(), why.c_str());
+    openFailed = true;
     MessageBoxA(GetMainWindow(), kCannotOpenMessage, nullptr, kMessageIconError);
     return false;
   }
   if (!verify()) {
     closeFile();
     std::memset(words, 0, sizeof words);
+    openFailed = true;
     MessageBoxA(GetMainWindow(), kInvalidMessage, nullptr, kMessageIconError);
     return false;
   }
+  openFailed = false;
   isOpen = 1;
   // Words an earlier save could not write are newer than the file's.
   const UnsavedWords& u = unsaved();
@@ -220,7 +285,7 @@ void SaveFile::closeFile() {
 }
 
 bool SaveFile::wordRange(int count, int byteOffset, int* first) const {
-  if (!isOpen || count < 0 || byteOffset < 0 || byteOffset % 4 != 0) return false;
+  if (count < 0 || byteOffset < 0 || byteOffset % 4 != 0) return false;
   int w = byteOffset / 4;
   if (w > SaveWord::Count - count) return false;
   *first = w;
@@ -231,7 +296,7 @@ void SaveFile::readWord(int* value, int byteOffset) { readWords(value, 1, byteOf
 
 void SaveFile::readWords(int* values, int count, int byteOffset) {
   int w;
-  if (!wordRange(count, byteOffset, &w)) return;
+  if (!isOpen || !wordRange(count, byteOffset, &w)) return;
   for (int i = 0; i < count; ++i) values[i] = int(words[w + i]);
 }
 
@@ -239,7 +304,7 @@ void SaveFile::writeWord(int value, int byteOffset) { writeWords(&value, 1, byte
 
 void SaveFile::writeWords(const int* values, int count, int byteOffset) {
   int w;
-  if (!wordRange(count, byteOffset, &w)) return;
+  if ((!isOpen && !openFailed) || !wordRange(count, byteOffset, &w)) return;
   for (int i = 0; i < count; ++i) {
     words[w + i] = uint32_t(values[i]);
     written |= uint64_t(1) << (w + i);
@@ -259,20 +324,26 @@ void SaveFile::writeCheckWord() {
 }
 
 void SaveFile::close() {
-  if (!isOpen) return;
+  if (!isOpen) {
+    // Words written after an open that failed wait for the next save, as
+    // those of a write that failed do.
+    if (openFailed) keepForNextSave(words, written);
+    openFailed = false;
+    dirty = 0;
+    written = 0;
+    return;
+  }
   if (dirty) {
     writeFiller();
     writeCheckWord();
     uint8_t bytes[kSaveFileBytes];
     encodeSaveWords(words, bytes);
-    UnsavedWords& u = unsaved();
     if (replaceFileAtomically(path.c_str(), bytes, sizeof bytes)) {
-      u.mask = 0;
+      unsaved().mask = 0;
     } else {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
       MessageBoxA(GetMainWindow(), kNotSavedMessage, nullptr, kMessageIconError);
-      u.mask = written;
-      std::memcpy(u.words, words, sizeof words);
+      keepForNextSave(words, written);
     }
   }
   closeFile();
@@ -284,11 +355,10 @@ void SaveFile::close() {
 void SaveFile::removeStaleTemporaries() {
   if (!isOpen) return;
   const FolderAndName where = splitPath(resolvedPath(path.c_str()));
-  const std::string prefix = where.name + kTempSuffix;
   DIR* dir = ::opendir(where.folder.c_str());
   if (!dir) return;
   while (dirent* e = ::readdir(dir)) {
-    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    if (!isOwnTemporary(e->d_name, where.name)) continue;
     // Only plain files: a link or anything else of that name is not ours.
     struct stat st;
     if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&

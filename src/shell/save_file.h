@@ -38,6 +38,10 @@ bool decodeSaveWords(const uint8_t in[kSaveFileBytes], uint32_t words[SaveWord::
 // step fails (path untouched, the temporary removed).
 bool replaceFileAtomically(const char* path, const uint8_t* data, size_t size);
 
+// The lock a SaveFile takes on the open file (flock); tests put one here that
+// fails as a given file system would.
+extern int (*saveFileLock)(int fd, int operation);
+
 class SaveFile {
  public:
   SaveFile() = default;
@@ -47,10 +51,14 @@ class SaveFile {
   SaveFile& operator=(const SaveFile&) = delete;
 
   // Opens, locks and checks the file; true when open and valid. A failure
-  // (missing, not a plain file, held by another copy of the game, or failing
-  // its check) shows its message and leaves the object closed. Words that an
-  // earlier save could not write are laid over the words read, so this save
-  // writes them too.
+  // (missing, not a plain file, held by another copy of the game, replaced
+  // while being opened, or failing its check) shows its message, with a line
+  // on stderr saying why the file could not be opened, and leaves the object
+  // closed; words written to it all the same are kept, like those of a write
+  // that fails, for the next save. Words that an earlier save could not
+  // write are laid over the words read, so this save writes them too. Where
+  // the file system gives no lock the file is used without one (a line on
+  // stderr).
   bool open();
   // Reads the 45 words of the open file into `words`; true when the check holds.
   bool verify();
@@ -64,7 +72,8 @@ class SaveFile {
   // When that fails the player is told, and the words written stay in memory
   // for the next save to try again.
   void close();
-  // Removes what saves cut short left behind (temporaries beside the file).
+  // Removes what saves cut short left behind: temporaries beside the file,
+  // by the exact names saves give them ("save.dat.tmp.<process>.<count>").
   // Only while open: the lock keeps every other copy from saving meanwhile.
   void removeStaleTemporaries();
 
@@ -76,8 +85,9 @@ class SaveFile {
  private:
   bool wordRange(int count, int byteOffset, int* first) const;
   void closeFile();
-  int fd = -1;            // the open, locked file
-  uint64_t written = 0;   // bit i: word i was written (or is carried over unsaved)
+  int fd = -1;              // the open, locked file
+  bool openFailed = false;  // the last open failed: words written are kept for later
+  uint64_t written = 0;     // bit i: word i was written (or is carried over unsaved)
 };
 
 // Start-up's read of words 10..43 into the saved-state globals, then the clamp.

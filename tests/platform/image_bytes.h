@@ -67,6 +67,19 @@ inline std::vector<uint8_t> BmpClaiming(int32_t w, int32_t h, int bits, uint32_t
   return v;
 }
 
+// Run-length coded rows (RLE8 or RLE4) that give no pixel: moves of up to
+// 255 rows that reach the last of `rows` rows, then the end mark.
+inline std::vector<uint8_t> RleMovingToLastRow(int rows) {
+  std::vector<uint8_t> v;
+  for (int row = 0; row < rows - 1;) {
+    const int step = rows - 1 - row < 255 ? rows - 1 - row : 255;
+    v.insert(v.end(), {0, 2, 0, uint8_t(step)});
+    row += step;
+  }
+  v.insert(v.end(), {0, 1});
+  return v;
+}
+
 // A PNG of w x h RGBA whose only data chunk holds an empty zlib stream and
 // says it is `idatLength` bytes long (its true length when 0).
 inline std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h, uint32_t idatLength = 0) {

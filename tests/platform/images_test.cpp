@@ -169,11 +169,82 @@ TEST_F(Images, SizeLimitsComeFromTheHeader) {
                // a negative height: rows stored top-down, counted the same
                {1, -16384, true}, {1, -16385, false}};
   for (const Case& c : cases) {
-    // Run-length coded, ending at once: a few bytes stand for the whole picture.
-    auto bmp = testimg::BmpClaiming(c.w, c.h, 8, 1, {0, 1});
+    // Run-length coded rows that only move down to the last one: a few bytes
+    // stand for the whole picture.
+    auto bmp = testimg::BmpClaiming(c.w, c.h, 8, 1, testimg::RleMovingToLastRow(std::abs(c.h)));
     GraphHandle h = FromBytes(bmp);
     EXPECT_EQ(h > 0, c.decoded) << c.w << " x " << c.h;
     ReleaseGraph(h);
+  }
+}
+
+// Run-length coded rows must all be there, as plain ones must: the stream
+// reaches the last row (by ends of line or moves) before its end mark.
+TEST_F(Images, RunLengthCodedRowsMustAllBeThere) {
+  using V = std::vector<uint8_t>;
+  struct Case {
+    const char* what;
+    int w, h, bits;
+    V rows;
+    bool decoded;
+  } cases[] = {
+      {"three rows, end mark", 4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 1}, true},
+      {"end of line after the last row", 4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 0, 1},
+       true},
+      {"a move to the last row", 4, 3, 8, {0, 2, 1, 2, 0, 1}, true},
+      {"pixels as they are, padded", 3, 1, 8, {0, 3, 1, 2, 3, 0, 0, 1}, true},
+      {"RLE4 rows", 4, 2, 4, {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 1}, true},
+      {"end mark at once, 2048 x 2048", 2048, 2048, 8, {0, 1}, false},
+      {"end mark after two of three rows", 4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 1}, false},
+      {"no end mark", 4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 4, 3}, false},
+      {"pixels cut off by the end", 4, 1, 8, {0, 4, 1, 2}, false},
+      {"ends of line past the picture", 4, 3, 8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false},
+      {"a move past the picture", 4, 3, 8, {0, 2, 0, 4, 0, 1}, false},
+  };
+  for (const Case& c : cases) {
+    auto bmp = testimg::BmpClaiming(c.w, c.h, c.bits, c.bits == 4 ? 2 : 1, c.rows);
+    GraphHandle h = FromBytes(bmp);
+    EXPECT_EQ(h > 0, c.decoded) << c.what;
+    ReleaseGraph(h);
+  }
+}
+
+// From a picture's first bytes a reader learns whether to go on and how far
+// the picture reaches; nothing after its end is wanted.
+TEST_F(Images, BytesWantedFromTheFirstBytesOfAPicture) {
+  using V = std::vector<uint8_t>;
+  const V png = testimg::Solid(5, 3, 0xFF102030, Format::Png);
+  const V jpeg = testimg::Solid(16, 16, 0xFF808080, Format::Jpeg);
+  const V bmp = testimg::Solid(5, 3, 0xFF102030, Format::Bmp24);
+  const V rle = testimg::BmpClaiming(4, 2, 8, 1, {4, 1, 0, 0, 4, 2, 0, 1});
+  auto head = [](const V& v, size_t n) { return V(v.begin(), v.begin() + std::min(n, v.size())); };
+  auto withJunk = [](V v) {
+    v.resize(v.size() + 5000, 0x5A);
+    return v;
+  };
+  V noNames = head(png, 33);  // the header chunk, then zeros where a chunk's name goes
+  noNames.resize(200, 0);
+  struct Case {
+    const char* what;
+    V bytes;          // the first bytes read
+    uint64_t fileSize;
+    uint64_t wanted;  // 0: refused; above bytes.size(): read on
+  } cases[] = {
+      {"PNG, whole", png, png.size(), png.size()},
+      {"PNG, junk after its end", withJunk(png), png.size() + 5000, png.size()},
+      {"PNG, its header only", head(png, 33), png.size() + 5000, 33 + 8},
+      {"JPEG, junk after its end", withJunk(jpeg), jpeg.size() + 5000, jpeg.size()},
+      {"BMP, header only", head(bmp, 54), 1 << 20, bmp.size()},
+      {"RLE BMP, junk after its end mark", withJunk(rle), rle.size() + 5000, rle.size()},
+      {"BMP whose rows the file cannot hold", head(bmp, 54), bmp.size() - 1, 0},
+      {"PNG claiming 16384 x 16384", testimg::PngClaiming(16384, 16384), 1 << 20, 0},
+      {"PNG chunk without a name", noNames, 1 << 20, 0},
+      {"not a picture", V(1024, 0xB7), 1 << 20, 0},
+      {"file above the bound", png, uint64_t(kMaxPictureFileBytes) + 1, 0},
+      {"PNG cut short, all read", head(png, png.size() - 1), png.size() - 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureBytesWanted(c.bytes.data(), c.bytes.size(), c.fileSize), c.wanted) << c.what;
   }
 }
 

@@ -276,7 +276,9 @@ TEST_F(CourseResultTest, EscStillStoresTheSuccessorAfterTheSaves) {
   EXPECT_EQ(callsOf("StopMusicPlayback").size(), 1u);
 }
 
-TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsInMemory) {
+// The new best and the unlocks of a save that cannot be opened are written
+// by the next save that opens the file.
+TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsForTheNextSave) {
   std::filesystem::remove(savePath());
   unlockFlags = 0;
   stageTotals[0] = 42;
@@ -286,6 +288,13 @@ TEST_F(CourseResultTest, UnreadableSaveKeepsTheResultsInMemory) {
   EXPECT_EQ(unlockFlags, 0x00100000u);  // FRAME 2 at difficulty 2
   EXPECT_FALSE(std::filesystem::exists(savePath()));  // never created
   EXPECT_EQ(currentScene, SceneNumber::Title);
+
+  uint32_t before[SaveWord::Count] = {}, words[SaveWord::Count];
+  before[SaveWord::BgmVolume] = 1234;
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(savePath(), before, words));
+  EXPECT_EQ(words[SaveWord::BestCourseTotal], 42u);
+  EXPECT_EQ(words[SaveWord::UnlockFlags], 0x00100000u);
+  EXPECT_EQ(words[SaveWord::BgmVolume], 1234u);
 }
 
 TEST_F(CourseResultTest, MusicFadesWithTheScreen) {

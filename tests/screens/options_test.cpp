@@ -163,7 +163,9 @@ TEST_F(OptionsTest, CancelFadesOutThenSavesTheThreeSettingsAndGoesToTheTitle) {
   EXPECT_EQ(words[SaveWord::BestScore], 123456u);
 }
 
-TEST_F(OptionsTest, SaveFileThatCannotBeUsedLeavesTheSettingsInMemoryOnly) {
+// Settings that could not be saved are written by the next save that opens
+// the file.
+TEST_F(OptionsTest, SaveFileThatCannotBeUsedKeepsTheSettingsForTheNextSave) {
   namespace fs = std::filesystem;
   const std::string path = folder.file("save.dat");
   std::vector<uint8_t> damaged;
@@ -188,6 +190,12 @@ TEST_F(OptionsTest, SaveFileThatCannotBeUsedLeavesTheSettingsInMemoryOnly) {
       EXPECT_EQ(after, damaged);
     }
   }
+  const uint32_t zeros[SaveWord::Count] = {};
+  uint32_t words[SaveWord::Count];
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(path, zeros, words));
+  EXPECT_EQ(words[SaveWord::BgmVolume], 6500u);
+  EXPECT_EQ(words[SaveWord::SeVolume], seVolume);
+  EXPECT_EQ(words[SaveWord::DifficultySetting], uint32_t(difficultySetting));
 }
 
 TEST_F(OptionsTest, DifficultyRowRepeatsLikeTheMenusAndStopsAtTheHighestOpened) {

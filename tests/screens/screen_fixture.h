@@ -64,6 +64,20 @@ inline bool readSaveWords(const std::string& path, uint32_t words[SaveWord::Coun
   return got == kSaveFileBytes && decodeSaveWords(bytes, words);
 }
 
+// Puts a save.dat of the words `before` at path, lets a save that writes
+// nothing of its own open and close it, as the next screen that saves would,
+// and reads the file back into `after`: words an earlier save could not write
+// are in it then. False when the file does not open or read back.
+inline bool wordsAfterTheNextSave(const std::string& path, const uint32_t before[SaveWord::Count],
+                                  uint32_t after[SaveWord::Count]) {
+  writeSaveWords(path, before);
+  {
+    SaveFile next(path.c_str());
+    if (!next.open()) return false;
+  }
+  return readSaveWords(path, after);
+}
+
 // Runs a scene with keys scripted per frame and keeps its logged calls, each
 // with the frame that made it. The owner's frame hook calls present().
 class SceneRecorder {

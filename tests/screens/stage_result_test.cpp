@@ -314,7 +314,9 @@ TEST_F(StageResultSceneTest, SavesRecordsGradesAndPluginsBeforeTheFirstFrame) {
   pluginUseCounts[1] = 0;
 }
 
-TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsStayInMemory) {
+// Records that could not be saved are written by the next save that opens
+// the file.
+TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsWaitForTheNextSave) {
   std::remove(savePath().c_str());
   setUpStage(1, 2);
   run(0);
@@ -322,6 +324,13 @@ TEST_F(StageResultSceneTest, WithoutASaveFileTheRecordsStayInMemory) {
   EXPECT_EQ(currentStage, 2);
   EXPECT_EQ(bestScore, 23456u);
   EXPECT_EQ(std::fopen(savePath().c_str(), "rb"), nullptr) << "no save.dat made";
+
+  const uint32_t zeros[SaveWord::Count] = {};
+  uint32_t words[SaveWord::Count];
+  ASSERT_TRUE(screentest::wordsAfterTheNextSave(savePath(), zeros, words));
+  EXPECT_EQ(words[SaveWord::BestScore], 23456u);
+  EXPECT_EQ(words[SaveWord::BestGradesLow], bestGradesLow);
+  EXPECT_NE(bestGradesLow, 0u);
 }
 
 TEST_F(StageResultSceneTest, FireCountsOnlyOnceTheRowsAreInPlace) {

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "image.h"
 #include "pack_writer.h"
+#include "platform/image_bytes.h"
 #include "platform/platform.h"
 #include "shell/archive.h"
 #include "shell/temp_dir.h"
@@ -258,6 +260,8 @@ TEST(PackDirectory, BoundsOnCountAndEntrySize) {
       {"3 GiB filled by its count", le32({uint32_t((3ull << 30) / 28)}), 3ull << 30, false},
       {"entry at the bound", oneEntryHead("TITLE.bmp", kPackMaxEntryBytes),
        32ull + kPackMaxEntryBytes, true},
+      // More than any picture within the pixel budget can take as a file.
+      {"48 MiB entry", oneEntryHead("TITLE.bmp", 48u << 20), 32ull + (48u << 20), false},
       {"2 GiB entry", oneEntryHead("TITLE.bmp", 2u << 30), 32ull + (2u << 30), false},
   };
   TempDir dir;
@@ -268,6 +272,83 @@ TEST(PackDirectory, BoundsOnCountAndEntrySize) {
     EXPECT_EQ(a.readDirectory(dir.file("pack.dat").c_str(), &damaged), c.accepted) << c.what;
     EXPECT_EQ(damaged, !c.accepted) << c.what;
   }
+}
+
+// Bytes this process has read from files so far, as Linux counts them; -1
+// where it keeps no count.
+long long bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// An archive of `count` entries (A.bmp, B.bmp, ...) that all cover one region
+// of `regionSize` bytes, which begins with `head` (stored scrambled) and is a
+// hole after it.
+void writeOverlappingPack(const std::string& path, int count, std::vector<uint8_t> head,
+                          uint32_t regionSize) {
+  const uint32_t at = 4 + 28 * uint32_t(count);
+  std::vector<uint8_t> bytes = le32({uint32_t(count)});
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> name(20, 0);
+    name[0] = uint8_t('A' + i);
+    std::memcpy(name.data() + 1, ".bmp", 4);
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    auto rest = le32({regionSize, at});
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+  }
+  packScrambleEntry(head.data(), head.size());
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  writeSparse(path, bytes, uint64_t(at) + regionSize);
+}
+
+// Entries of 32 MiB laid over one region, loaded the way the scenes load
+// them: each costs what its picture reaches, or its head when the bytes show
+// there is no picture, never the whole entry.
+TEST(PackPictures, AnEntryCostsWhatItsPictureReaches) {
+  if (bytesReadSoFar() < 0) GTEST_SKIP() << "no count of bytes read here";
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  const uint32_t kRegion = 32u << 20;
+  std::vector<uint8_t> pngHeader = testimg::PngClaiming(4, 4);
+  pngHeader.resize(33);  // signature and header chunk: zeros follow
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> head;
+    bool decoded;
+  } cases[] = {
+      {"no picture", std::vector<uint8_t>(1024, 0), false},
+      {"run-length rows of zeros", testimg::BmpClaiming(2048, 2048, 8, 1, {}), false},
+      {"a PNG header and nothing after it", pngHeader, false},
+      {"a small picture, then nothing", solidBmp(4, 4, 10, 20, 30), true},
+  };
+  TempDir dir;
+  const std::string path = dir.file("pack.dat");
+  for (const Case& c : cases) {
+    writeOverlappingPack(path, 16, c.head, kRegion);
+    PackArchive archive;
+    ASSERT_TRUE(archive.readDirectory(path.c_str())) << c.what;
+    archive.path = path.c_str();
+    ::testing::internal::CaptureStderr();
+    const long long before = bytesReadSoFar();
+    archive.reopen();
+    for (uint32_t i = 0; i < archive.entryCount; ++i) {
+      int handle = 0, cells[5] = {};
+      archive.loadGraph(archive.entries[i].name, &handle);
+      archive.loadDividedGraphs(archive.entries[i].name, 4, 2, 2, 2, 2, cells);
+      EXPECT_EQ(handle > 0, c.decoded) << c.what;
+      EXPECT_EQ(cells[3] > 0, c.decoded) << c.what;
+    }
+    archive.closeFile();
+    const long long read = bytesReadSoFar() - before;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(read, 1 << 20) << c.what;
+    ReleaseAllGraphs();
+  }
+  EndLibrary();
 }
 
 // A FIFO, a device or a folder named pack.dat is refused at once, never

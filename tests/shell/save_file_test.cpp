@@ -1,14 +1,19 @@
 // save.dat: the check word, memory-held writes replaced as a whole, clamping.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "pack_writer.h"
 #include "shell/save_file.h"
@@ -320,24 +325,131 @@ TEST_F(SaveFileTest, LinksAreNotFollowedIntoTemporariesButSaveDatLinkIsKept) {
   EXPECT_EQ(got[SaveWord::BestBonus], 42u);
 }
 
-// Temporaries of saves cut short are removed; other files and links are not.
+// Temporaries of saves cut short are removed, by the exact names saves give
+// them; a player's files that only look alike, and links, are kept.
 TEST_F(SaveFileTest, StaleTemporariesAreRemovedWhileOpen) {
   namespace fs = std::filesystem;
   uint32_t words[SaveWord::Count] = {};
   writeWords(words);
-  writeWholeFile(path() + ".tmp", std::string("old name"));
-  writeWholeFile(path() + ".tmp.4242.0", std::string("half"));
+  const std::vector<std::string> ours = {".tmp.4242.0", ".tmp.1.17"};
+  const std::vector<std::string> theirs = {".tmpl",    ".tmp (copy)", ".tmp",      ".tmp.",
+                                           ".tmp.12",  ".tmp.1.2.3",  ".tmp.01.2", ".tmp.x.1",
+                                           ".tmp.1.",  ".tmp..1",     ".tmp.1.2~"};
+  for (const auto& suffix : ours) writeWholeFile(path() + suffix, std::string("half"));
+  for (const auto& suffix : theirs) writeWholeFile(path() + suffix, std::string("mine"));
   writeWholeFile(dir.file("other.tmp"), std::string("not ours"));
-  fs::create_symlink(dir.file("other.tmp"), path() + ".tmp.link");
+  fs::create_symlink(dir.file("other.tmp"), path() + ".tmp.5.5");
   SaveFile f(path().c_str());
   f.removeStaleTemporaries();  // not open: nothing is touched
-  EXPECT_TRUE(fs::exists(path() + ".tmp"));
+  EXPECT_TRUE(fs::exists(path() + ours[0]));
   ASSERT_TRUE(f.open());
   f.removeStaleTemporaries();
-  EXPECT_FALSE(fs::exists(path() + ".tmp"));
-  EXPECT_FALSE(fs::exists(path() + ".tmp.4242.0"));
+  for (const auto& suffix : ours) EXPECT_FALSE(fs::exists(path() + suffix)) << suffix;
+  for (const auto& suffix : theirs) EXPECT_TRUE(fs::exists(path() + suffix)) << suffix;
   EXPECT_TRUE(fs::exists(dir.file("other.tmp")));
-  EXPECT_TRUE(fs::is_symlink(path() + ".tmp.link"));
+  EXPECT_TRUE(fs::is_symlink(path() + ".tmp.5.5"));
+}
+
+// A save whose open fails says why on stderr, and the words written to it all
+// the same are written by the next save that opens the file.
+TEST_F(SaveFileTest, WordsOfAFailedOpenAreWrittenByTheNextSave) {
+  namespace fs = std::filesystem;
+  int held = -1;
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt, mendIt;
+    const char* why;
+  } cases[] = {
+      {"held by another copy",
+       [&] {
+         held = ::open(path().c_str(), O_RDWR);
+         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+       },
+       [&] { ::close(held); }, "save.dat: cannot be opened: held by another copy of the game"},
+      {"removed", [&] { fs::rename(path(), path() + ".away"); },
+       [&] { fs::rename(path() + ".away", path()); },
+       "save.dat: cannot be opened: No such file or directory"},
+      {"replaced by a FIFO",
+       [&] {
+         fs::rename(path(), path() + ".away");
+         ASSERT_EQ(::mkfifo(path().c_str(), 0644), 0);
+       },
+       [&] {
+         fs::remove(path());
+         fs::rename(path() + ".away", path());
+       },
+       "save.dat: cannot be opened: not a plain file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t words[SaveWord::Count] = {};
+    words[SaveWord::BestScore] = 10;
+    writeWords(words);
+    c.breakIt();
+    ::testing::internal::CaptureStderr();
+    {
+      SaveFile f(path().c_str());
+      EXPECT_FALSE(f.open());
+      f.writeWord(3000, 4 * SaveWord::BestCourseTotal);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_NE(err.find("セーブデータが開けませんでした"), std::string::npos) << err;
+    c.mendIt();
+    {
+      SaveFile next(path().c_str());  // writes nothing of its own
+      ASSERT_TRUE(next.open());
+    }
+    uint32_t got[SaveWord::Count];
+    ASSERT_TRUE(savedWords(path(), got));
+    EXPECT_EQ(got[SaveWord::BestCourseTotal], 3000u);
+    EXPECT_EQ(got[SaveWord::BestScore], 10u);
+  }
+}
+
+// Where the file system gives no lock, the file is used without one, with a
+// line on stderr; only a lock held elsewhere fails the open.
+TEST_F(SaveFileTest, FileSystemWithoutLocksIsUsedWithoutOne) {
+  static int lockError = 0;
+  struct RestoreLock {
+    ~RestoreLock() { saveFileLock = ::flock; }
+  } restore;
+  saveFileLock = [](int, int) {
+    errno = lockError;
+    return -1;
+  };
+  struct Case {
+    int error;
+    bool opens;
+    const char* line;
+  } cases[] = {
+      {ENOLCK, true,
+       "save.dat: cannot be locked here (No locks available); used without the lock\n"},
+      {ENOSYS, true, "used without the lock"},
+      {EOPNOTSUPP, true, "used without the lock"},
+      {EINVAL, true, "used without the lock"},
+      {EWOULDBLOCK, false, "held by another copy of the game"},
+  };
+  uint32_t zeros[SaveWord::Count] = {};
+  writeWords(zeros);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    lockError = c.error;
+    ::testing::internal::CaptureStderr();
+    {
+      SaveFile f(path().c_str());
+      EXPECT_EQ(f.open(), c.opens);
+      if (c.opens) f.writeWord(c.error, 4 * SaveWord::BestBonus);
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    uint32_t got[SaveWord::Count];
+    ASSERT_TRUE(savedWords(path(), got));
+    if (c.opens) {
+      EXPECT_EQ(got[SaveWord::BestBonus], uint32_t(c.error));
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
 }
 
 TEST(SavedState, ValuesAreClampedToWhatTheGameUses) {

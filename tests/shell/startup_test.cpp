@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,11 +30,12 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the game in dir with the headless backend. Every case here ends by
+// Runs the game in dir, by default with the headless backend; `env` is the
+// env(1) arguments that set up its environment. Every case here ends by
 // itself before the first scene; `timeout` only guards against a hang.
-RunResult runGame(const TempDir& dir) {
-  std::string cmd = "cd '" + dir.path +
-                    "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 60 '" +
+RunResult runGame(const TempDir& dir,
+                  const std::string& env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy") {
+  std::string cmd = "cd '" + dir.path + "' && env " + env + " timeout -s KILL 60 '" +
                     QAV2_EXECUTABLE + "' >/dev/null 2>stderr.txt";
   int raw = std::system(cmd.c_str());
   RunResult r;
@@ -119,6 +121,27 @@ TEST(Startup, MissingSaveThenMissingKeyConfShowsBothInOrder) {
   EXPECT_LT(save, key);
 }
 
+// Without a display, and without SDL_VIDEODRIVER=dummy asking for none, the
+// library does not start: SDL's fallback to drawing nowhere is no display.
+TEST(Startup, NoDisplayIsALibraryStartFailure) {
+  int noServer = 77;  // a display number no X server listens on
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(noServer))) ++noServer;
+  // D-Bus, which SDL starts, keeps an allocation when the display it is
+  // named cannot be reached: no leak of the game's.
+  const std::string noVideo =
+      "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+  for (const std::string& env :
+       {"-u DISPLAY " + noVideo, noVideo + " DISPLAY=:" + std::to_string(noServer),
+        std::string("-u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy")}) {
+    SCOPED_TRACE(env);
+    TempDir dir;
+    writeGoodDataSet(dir);
+    RunResult r = runGame(dir, env);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("DirectXの初期化に失敗しました"), std::string::npos) << r.err;
+  }
+}
+
 // Runs the whole start-up in this process on the headless backend, with
 // scene 7 (none), until Esc is held after a few frames.
 int runStartupUntilEsc() {
@@ -172,8 +195,10 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   std::vector<uint8_t> save(kSaveFileBytes);
   encodeSaveWords(words, save.data());
   writeWholeFile(dir.file("save.dat"), save);
-  // Left by a save that was cut short: removed at start-up.
+  // Left by a save that was cut short: removed at start-up. A player's file
+  // that only looks like one stays.
   writeWholeFile(dir.file("save.dat.tmp.99.0"), std::string("half a save"));
+  writeWholeFile(dir.file("save.dat.tmpl"), std::string("the player's"));
   std::filesystem::create_directories(dir.file("music"));
   writeWholeFile(dir.file("music/music.txt"), std::string("music\\title.ogg\r\nsecond.ogg\n"));
   // Blanks of any length may stand between the numbers.
@@ -199,6 +224,7 @@ TEST(Startup, GoodDataSetReadsEverythingAndRunsUntilEsc) {
   EXPECT_STREQ(musicFileNames[2], "");
   EXPECT_EQ(sinTable[90], 1.0f);
   EXPECT_FALSE(std::filesystem::exists(dir.file("save.dat.tmp.99.0")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("save.dat.tmpl")));
 }
 
 }  // namespace
