@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <vorbis/codec.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/internal.h"
 
@@ -24,6 +27,7 @@ struct Mixer {
   bool open = false;
   int channels = 32;
   Mix_Music* music = nullptr;
+  std::vector<uint8_t> musicBytes;  // what music streams from, while it plays
   bool silentMusic = false;  // music "playing" with no device
   int musicVolume = 255;
 };
@@ -38,21 +42,212 @@ HandleTable<Sound>& Sounds() {
   return table;
 }
 
-bool readable(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return false;
-  Sint64 size = SDL_RWsize(rw);
-  SDL_RWclose(rw);
-  return size > 0;
+// What a sound or music file may take: read whole into memory, so a bound on
+// each. The game's own effects are a few tens of KB and its music a few
+// hundred; a minute of CD-quality WAV (10 MB) still fits an effect, and
+// several minutes of it, or an hour of Ogg Vorbis, a piece of music.
+constexpr size_t kMaxSoundFileBytes = size_t(16) << 20;
+constexpr size_t kMaxMusicFileBytes = size_t(64) << 20;
+// An effect is decoded whole and converted to the device's rate and channels
+// (44.1 kHz stereo: 10.6 MB a minute), and a small file can claim hours of
+// sound (a low rate, silence that compresses to nothing), so an effect that
+// would play longer than this is refused before any of it is decoded.
+constexpr int64_t kMaxSoundSeconds = 60;
+// Logical streams an Ogg file may have open at once (one is usual).
+constexpr int kMaxOggStreams = 8;
+
+uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+
+std::string tooLong() {
+  return "plays longer than " + std::to_string(kMaxSoundSeconds) + " seconds";
+}
+
+// The length of a WAV file from its format chunk alone. The chunks are walked
+// as the decoder walks them (the first format chunk counts, chunks are padded
+// to even sizes); the sound data can be no larger than the file, which gives
+// an upper bound on the sample frames without trusting any length field.
+std::string wavRefusal(const uint8_t* b, size_t size) {
+  if (size < 12 || std::memcmp(b + 8, "WAVE", 4) != 0) return "cannot be decoded: not a WAVE file";
+  uint64_t at = 12;
+  const uint8_t* fmt = nullptr;
+  uint32_t fmtSize = 0;
+  while (at + 8 <= size) {
+    const uint32_t length = le32(b + at + 4);
+    if (std::memcmp(b + at, "fmt ", 4) == 0) {
+      fmt = b + at + 8;
+      fmtSize = uint32_t(std::min<uint64_t>(length, size - (at + 8)));
+      break;
+    }
+    if (std::memcmp(b + at, "data", 4) == 0) break;  // sound before its format
+    at += 8 + uint64_t(length) + (length & 1);
+  }
+  if (!fmt || fmtSize < 16) return "cannot be decoded: no WAVE format chunk";
+  uint32_t code = le16(fmt);
+  const uint64_t channels = le16(fmt + 2), rate = le32(fmt + 4), blockAlign = le16(fmt + 12),
+                 bits = le16(fmt + 14);
+  constexpr uint32_t kExtensible = 0xFFFE;
+  if (code == kExtensible && fmtSize >= 26) code = le16(fmt + 24);  // the sub-format's code
+  if (channels == 0 || rate == 0 || blockAlign == 0)
+    return "cannot be decoded: damaged WAVE format chunk";
+  const uint64_t dataBytes = size;
+  uint64_t frames;
+  switch (code) {
+    case 1: case 3: case 6: case 7:  // integer and float PCM, A-law, mu-law
+      frames = dataBytes * 8 / (channels * std::clamp<uint64_t>(bits, 8, 32));
+      break;
+    case 2: case 0x11: {  // the two ADPCMs: blocks of a few header frames and packed samples
+      const uint64_t perBlock = blockAlign * 8 / (channels * std::clamp<uint64_t>(bits, 2, 4)) + 2;
+      frames = (dataBytes / blockAlign + 1) * perBlock;
+      break;
+    }
+    default:
+      return "cannot be decoded: WAVE format " + std::to_string(code) + " is not played";
+  }
+  return frames > uint64_t(kMaxSoundSeconds) * rate ? tooLong() : std::string();
+}
+
+// One logical stream of an Ogg file while its length is counted.
+struct OggStream {
+  bool used = false;
+  bool vorbis = true;  // false once its first packets are not Vorbis headers
+  int serial = 0;
+  int headers = 0;
+  long previousBlock = 0;
+  int64_t frames = 0;
+  ogg_stream_state os;
+  vorbis_info info;
+  vorbis_comment comment;
+
+  void start(int serialNo) {
+    used = vorbis = true;
+    serial = serialNo;
+    headers = 0;
+    previousBlock = 0;
+    frames = 0;
+    ogg_stream_init(&os, serialNo);
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+  }
+  // The seconds counted so far.
+  double seconds() const {
+    return used && vorbis && headers == 3 ? double(frames) / double(info.rate) : 0.0;
+  }
+  // The seconds this stream decodes to; the slot is free again.
+  double finish() {
+    const double counted = seconds();
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_stream_clear(&os);
+    used = false;
+    return counted;
+  }
+  void take(ogg_packet* op) {
+    if (!vorbis) return;
+    if (headers < 3) {
+      if (vorbis_synthesis_headerin(&info, &comment, op) == 0) ++headers;
+      else vorbis = false;
+      return;
+    }
+    // Each audio packet decodes to the overlap of its window with the one
+    // before: a quarter of each block. A damaged packet decodes to nothing.
+    const long block = vorbis_packet_blocksize(&info, op);
+    if (block <= 0) return;
+    if (previousBlock > 0) frames += previousBlock / 4 + block / 4;
+    previousBlock = block;
+  }
+};
+
+// The length of an Ogg Vorbis file, counted from the block size of every
+// audio packet without decoding one: the granule positions are written by the
+// encoder and may claim any length, the packets are what the decoder turns
+// into sound. Every Vorbis stream of the file counts.
+std::string oggRefusal(const uint8_t* data, size_t size) {
+  OggStream streams[kMaxOggStreams];
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  double seconds = 0;
+  bool anyVorbis = false, tooMany = false;
+  size_t fed = 0;
+  auto finish = [&](OggStream& s) {
+    anyVorbis = anyVorbis || (s.vorbis && s.headers == 3);
+    seconds += s.finish();
+  };
+  // Counting stops as soon as the streams pass the budget.
+  auto pastBudget = [&] {
+    double total = seconds;
+    for (const OggStream& s : streams) total += s.seconds();
+    return total > double(kMaxSoundSeconds);
+  };
+  while (!tooMany && !pastBudget()) {
+    ogg_page page;
+    const int got = ogg_sync_pageout(&sync, &page);
+    if (got < 0) continue;  // bytes skipped to the next page
+    if (got == 0) {
+      if (fed == size) break;
+      const size_t n = std::min<size_t>(size - fed, 65536);
+      char* buffer = ogg_sync_buffer(&sync, long(n));
+      if (!buffer) break;
+      std::memcpy(buffer, data + fed, n);
+      ogg_sync_wrote(&sync, long(n));
+      fed += n;
+      continue;
+    }
+    const int serial = ogg_page_serialno(&page);
+    OggStream* s = nullptr;
+    for (OggStream& c : streams)
+      if (c.used && c.serial == serial) s = &c;
+    if (ogg_page_bos(&page)) {
+      if (s) finish(*s);  // a new stream that reuses the number
+      s = nullptr;
+      for (OggStream& c : streams)
+        if (!c.used && !s) s = &c;
+      if (!s) {
+        tooMany = true;
+        break;
+      }
+      s->start(serial);
+    }
+    if (!s) continue;  // a page of no stream that began
+    if (s->vorbis && ogg_stream_pagein(&s->os, &page) == 0) {
+      ogg_packet packet;
+      int out;
+      while ((out = ogg_stream_packetout(&s->os, &packet)) != 0)
+        if (out > 0) s->take(&packet);
+    }
+    if (ogg_page_eos(&page)) finish(*s);
+  }
+  const bool past = pastBudget();
+  for (OggStream& s : streams)
+    if (s.used) finish(s);
+  ogg_sync_clear(&sync);
+  if (tooMany) return "cannot be decoded: more than " + std::to_string(kMaxOggStreams) + " Ogg streams at once";
+  if (past) return tooLong();
+  if (!anyVorbis) return "cannot be decoded: no Ogg Vorbis stream";
+  return {};
+}
+
+// Why an effect is refused before it is decoded: a format whose length cannot
+// be known beforehand, or one that plays too long. Empty when it may be loaded.
+std::string effectRefusal(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    return wavRefusal(bytes.data(), bytes.size());
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+    return oggRefusal(bytes.data(), bytes.size());
+  return "cannot be decoded: not a WAV or Ogg Vorbis file";
+}
+
+// A sound or music file's bytes, or why there are none (an empty file is of no use).
+FileBytes readSoundFile(const std::string& path, size_t maxBytes) {
+  FileBytes file = ReadWholeFile(path, maxBytes);
+  if (file.error.empty() && file.bytes.empty()) file.error = "empty";
+  return file;
 }
 
 // One line on stderr for a sound or music file that cannot be used: the game
 // goes on without it, and the line says which file and why.
-void reportUnusable(const char* kind, const std::string& path) {
-  const bool there = readable(path);
-  std::fprintf(stderr, "%s file \"%s\": %s%s\n", kind, path.c_str(),
-               there ? "cannot be decoded: " : "missing or empty",
-               there ? Mix_GetError() : "");
+void reportUnusable(const char* kind, const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s file \"%s\": %s\n", kind, path.c_str(), why.c_str());
 }
 
 void stopMusic() {
@@ -62,6 +257,7 @@ void stopMusic() {
     Mix_FreeMusic(m.music);
     m.music = nullptr;
   }
+  std::vector<uint8_t>().swap(m.musicBytes);
   m.silentMusic = false;
 }
 
@@ -129,16 +325,21 @@ SoundHandle LoadSoundFile(const char* path) {
   std::string host = HostPath(path);
   int result = -1;
   if (!host.empty()) {
-    if (M().open) {
-      if (Mix_Chunk* chunk = Mix_LoadWAV(host.c_str())) {
-        auto s = std::make_unique<Sound>();
-        s->chunk = chunk;
-        result = Sounds().add(std::move(s));
+    FileBytes file = readSoundFile(host, kMaxSoundFileBytes);
+    std::string why = file.error.empty() ? effectRefusal(file.bytes) : file.error;
+    if (why.empty()) {
+      auto s = std::make_unique<Sound>();
+      if (M().open) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+        s->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (!s->chunk) why = std::string("cannot be decoded: ") + Mix_GetError();
       }
-    } else if (readable(host)) {
-      result = Sounds().add(std::make_unique<Sound>());
+      if (why.empty()) {
+        result = Sounds().add(std::move(s));
+        if (result == -1) why = "too many sounds loaded";
+      }
     }
-    if (result == -1) reportUnusable("sound", host);
+    if (result == -1) reportUnusable("sound", host, why);
   }
   if (Logging()) Log("LoadSoundFile", {double(result)}, host.c_str());
   return result;
@@ -176,22 +377,28 @@ void PlayMusicFile(const char* path, int playType) {
   if (Logging()) Log("PlayMusicFile", {double(playType)}, host.c_str());
   stopMusic();
   if (host.empty()) return;
-  Mixer& m = M();
-  if (!m.open) {
-    m.silentMusic = readable(host);
-    if (!m.silentMusic) reportUnusable("music", host);
+  FileBytes file = readSoundFile(host, kMaxMusicFileBytes);
+  if (!file.error.empty()) {
+    reportUnusable("music", host, file.error);
     return;
   }
-  m.music = Mix_LoadMUS(host.c_str());
+  Mixer& m = M();
+  if (!m.open) {
+    m.silentMusic = true;
+    return;
+  }
+  // Music is decoded as it plays, from the bytes kept until it stops.
+  m.musicBytes = std::move(file.bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(m.musicBytes.data(), int(m.musicBytes.size()));
+  m.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   if (!m.music) {
-    reportUnusable("music", host);
+    reportUnusable("music", host, std::string("cannot be decoded: ") + Mix_GetError());
+    stopMusic();
     return;
   }
   if (Mix_PlayMusic(m.music, playType == 3 ? -1 : 1) != 0) {
-    std::fprintf(stderr, "music file \"%s\": cannot be played: %s\n", host.c_str(),
-                 Mix_GetError());
-    Mix_FreeMusic(m.music);
-    m.music = nullptr;
+    reportUnusable("music", host, std::string("cannot be played: ") + Mix_GetError());
+    stopMusic();
   }
 }
 
