@@ -313,7 +313,8 @@ GraphHandle LoadGraphFile(const char* path) {
   if (file.error.empty() && file.bytes.empty()) file.error = "empty";
   GraphHandle h = -1;
   if (file.error.empty()) {
-    h = LoadGraphFromMemory(file.bytes.data(), static_cast<int>(file.bytes.size()), nullptr, 0, 1, 0);
+    h = LoadGraphFromMemory(file.bytes.data(), static_cast<int>(file.bytes.size()), nullptr, 0,
+                            1, 0);
     if (h == -1) file.error = "cannot be decoded";
   }
   // The game goes on without it; this line says which file and why.

@@ -42,11 +42,12 @@ HandleTable<Sound>& Sounds() {
   return table;
 }
 
-// What a sound or music file may take: read whole into memory, so a bound on
-// each. The game's own effects are a few tens of KB and its music a few
-// hundred; a minute of CD-quality WAV (10 MB) still fits an effect, and
-// several minutes of it, or an hour of Ogg Vorbis, a piece of music.
-constexpr size_t kMaxSoundFileBytes = size_t(16) << 20;
+// What a sound or music file may take: each is read whole into memory, so
+// each has a bound far above what the game's own files need (a few tens of KB
+// apiece). An effect may hold a minute of 44.1 kHz 16-bit mono WAV; while it
+// is converted it takes up to about twelve times its size for a moment. Music
+// may hold six minutes of CD-quality WAV or an hour of Ogg Vorbis.
+constexpr size_t kMaxSoundFileBytes = size_t(8) << 20;
 constexpr size_t kMaxMusicFileBytes = size_t(64) << 20;
 // An effect is decoded whole and converted to the device's rate and channels
 // (44.1 kHz stereo: 10.6 MB a minute), and a small file can claim hours of
@@ -63,26 +64,35 @@ std::string tooLong() {
   return "plays longer than " + std::to_string(kMaxSoundSeconds) + " seconds";
 }
 
-// The length of a WAV file from its format chunk alone. The chunks are walked
-// as the decoder walks them (the first format chunk counts, chunks are padded
-// to even sizes); the sound data can be no larger than the file, which gives
-// an upper bound on the sample frames without trusting any length field.
+// The length of a WAV file from its header. The chunks are walked as the
+// decoder walks them (the first format chunk counts, then the first sound
+// data after it; chunks are padded to even sizes), and each of the two must
+// lie within the file: the decoder sets aside the length a chunk claims
+// before it reads it. The sample frames then follow from the format and the
+// data's length.
 std::string wavRefusal(const uint8_t* b, size_t size) {
   if (size < 12 || std::memcmp(b + 8, "WAVE", 4) != 0) return "cannot be decoded: not a WAVE file";
   uint64_t at = 12;
   const uint8_t* fmt = nullptr;
-  uint32_t fmtSize = 0;
-  while (at + 8 <= size) {
-    const uint32_t length = le32(b + at + 4);
-    if (std::memcmp(b + at, "fmt ", 4) == 0) {
+  uint64_t fmtSize = 0, dataBytes = 0;
+  bool data = false;
+  while (at + 8 <= size && !data) {
+    const uint64_t length = le32(b + at + 4);
+    const bool within = at + 8 + length <= size;
+    if (!fmt && std::memcmp(b + at, "fmt ", 4) == 0) {
+      if (!within) return "cannot be decoded: WAVE format chunk cut short";
       fmt = b + at + 8;
-      fmtSize = uint32_t(std::min<uint64_t>(length, size - (at + 8)));
-      break;
+      fmtSize = length;
+    } else if (std::memcmp(b + at, "data", 4) == 0) {
+      if (!fmt) break;  // sound before its format
+      if (!within) return "cannot be decoded: WAVE sound data cut short";
+      data = true;
+      dataBytes = length;
     }
-    if (std::memcmp(b + at, "data", 4) == 0) break;  // sound before its format
-    at += 8 + uint64_t(length) + (length & 1);
+    at += 8 + length + (length & 1);
   }
   if (!fmt || fmtSize < 16) return "cannot be decoded: no WAVE format chunk";
+  if (!data) return "cannot be decoded: no WAVE sound data";
   uint32_t code = le16(fmt);
   const uint64_t channels = le16(fmt + 2), rate = le32(fmt + 4), blockAlign = le16(fmt + 12),
                  bits = le16(fmt + 14);
@@ -90,15 +100,16 @@ std::string wavRefusal(const uint8_t* b, size_t size) {
   if (code == kExtensible && fmtSize >= 26) code = le16(fmt + 24);  // the sub-format's code
   if (channels == 0 || rate == 0 || blockAlign == 0)
     return "cannot be decoded: damaged WAVE format chunk";
-  const uint64_t dataBytes = size;
   uint64_t frames;
   switch (code) {
     case 1: case 3: case 6: case 7:  // integer and float PCM, A-law, mu-law
       frames = dataBytes * 8 / (channels * std::clamp<uint64_t>(bits, 8, 32));
       break;
     case 2: case 0x11: {  // the two ADPCMs: blocks of a few header frames and packed samples
-      const uint64_t perBlock = blockAlign * 8 / (channels * std::clamp<uint64_t>(bits, 2, 4)) + 2;
-      frames = (dataBytes / blockAlign + 1) * perBlock;
+      // As many frames as the block's bits can hold, or as its header claims.
+      const uint64_t fits = blockAlign * 8 / (channels * std::clamp<uint64_t>(bits, 2, 4)) + 2;
+      const uint64_t claimed = fmtSize >= 20 ? le16(fmt + 18) : 0;
+      frames = (dataBytes / blockAlign + 1) * std::max(fits, claimed);
       break;
     }
     default:
@@ -221,9 +232,27 @@ std::string oggRefusal(const uint8_t* data, size_t size) {
   for (OggStream& s : streams)
     if (s.used) finish(s);
   ogg_sync_clear(&sync);
-  if (tooMany) return "cannot be decoded: more than " + std::to_string(kMaxOggStreams) + " Ogg streams at once";
+  if (tooMany)
+    return "cannot be decoded: more than " + std::to_string(kMaxOggStreams) + " Ogg streams at once";
   if (past) return tooLong();
   if (!anyVorbis) return "cannot be decoded: no Ogg Vorbis stream";
+  return {};
+}
+
+// Why a piece of music is refused before it is opened. Music streams as it
+// plays, so its length does not matter; but the WAV music reader sets aside
+// the length of several kinds of chunk before reading them, walking the
+// chunks with no padding until one claims no length, so every chunk it meets
+// must lie within the file.
+std::string musicRefusal(const std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size();
+  if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
+  for (uint64_t at = 12; at + 8 <= size;) {
+    const uint64_t length = le32(bytes.data() + at + 4);
+    if (length == 0) break;
+    if (at + 8 + length > size) return "cannot be decoded: WAVE chunk cut short";
+    at += 8 + length;
+  }
   return {};
 }
 
@@ -378,6 +407,7 @@ void PlayMusicFile(const char* path, int playType) {
   stopMusic();
   if (host.empty()) return;
   FileBytes file = readSoundFile(host, kMaxMusicFileBytes);
+  if (file.error.empty()) file.error = musicRefusal(file.bytes);
   if (!file.error.empty()) {
     reportUnusable("music", host, file.error);
     return;

@@ -17,7 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j"$jobs" --target qav2_fuzz
 
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(picture pack save config)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(picture pack save config audio lists)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

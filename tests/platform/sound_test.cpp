@@ -132,9 +132,18 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
   fs::create_directory(folder);
   // Just past each bound, as holes that cost nothing.
   const std::string bigSound = Write("big.wav", MakeWav(100));
-  fs::resize_file(bigSound, (16u << 20) + 1);
+  fs::resize_file(bigSound, (8u << 20) + 1);
   const std::string bigMusic = Write("big.ogg", Ogg());
   fs::resize_file(bigMusic, (64u << 20) + 1);
+  // Chunks that claim more than the file holds: the readers would set aside
+  // what they claim (4 GB) before finding out.
+  std::vector<uint8_t> wav = MakeWav(100);
+  wav[40] = wav[41] = wav[42] = wav[43] = 0xFF;  // the sound data's length
+  const std::string longData = Write("long_data.wav", wav);
+  wav = MakeWav(100);
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 0xF0, 0xFF, 0xFF, 0xFF, 'I', 'N', 'F', 'O'};
+  wav.insert(wav.begin() + 36, std::begin(list), std::end(list));
+  const std::string longList = Write("long_list.wav", wav);
   struct Case {
     bool music;
     std::string path;
@@ -147,6 +156,7 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
       {true, "/dev/zero", "not a regular file"},
       {true, folder, "not a regular file"},
       {true, bigMusic, "larger than 67108864 bytes"},
+      {true, longList, "cannot be decoded: WAVE chunk cut short"},
       {false, missing, "missing"},
       {false, empty, "empty"},
       {false, junk, "cannot be decoded"},
@@ -154,7 +164,8 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
       {false, zero, "not a regular file"},
       {false, "/dev/urandom", "not a regular file"},
       {false, folder, "not a regular file"},
-      {false, bigSound, "larger than 16777216 bytes"},
+      {false, bigSound, "larger than 8388608 bytes"},
+      {false, longData, "cannot be decoded: WAVE sound data cut short"},
       {true, "", ""},
       {false, "", ""},
   };
@@ -206,7 +217,8 @@ std::vector<uint8_t> WithClaimedLength(std::vector<uint8_t> ogg, int64_t granule
   ogg_page page;
   while (ogg_sync_pageout(&sync, &page) == 1) {
     if (ogg_page_granulepos(&page) > granule) {
-      for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+      for (int i = 0; i < 8; ++i)
+        page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
       ogg_page_checksum_set(&page);
     }
     out.insert(out.end(), page.header, page.header + page.header_len);
