@@ -64,14 +64,13 @@ std::string tooLong() {
   return "plays longer than " + std::to_string(kMaxSoundSeconds) + " seconds";
 }
 
-// The length of a WAV file from its header. The chunks are walked as the
+// The length of a WAV file (RIFF WAVE) from its header. The chunks are walked as the
 // decoder walks them (the first format chunk counts, then the first sound
 // data after it; chunks are padded to even sizes), and each of the two must
 // lie within the file: the decoder sets aside the length a chunk claims
 // before it reads it. The sample frames then follow from the format and the
 // data's length.
 std::string wavRefusal(const uint8_t* b, size_t size) {
-  if (size < 12 || std::memcmp(b + 8, "WAVE", 4) != 0) return "cannot be decoded: not a WAVE file";
   uint64_t at = 12;
   const uint8_t* fmt = nullptr;
   uint64_t fmtSize = 0, dataBytes = 0;
@@ -239,18 +238,42 @@ std::string oggRefusal(const uint8_t* data, size_t size) {
   return {};
 }
 
+constexpr const char* kNotWavOrOgg = "cannot be decoded: not a WAV or Ogg Vorbis file";
+
+bool isWav(const std::vector<uint8_t>& b) {
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+         std::memcmp(b.data() + 8, "WAVE", 4) == 0;
+}
+
+bool isOgg(const std::vector<uint8_t>& b) {
+  return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0;
+}
+
 // Why a piece of music is refused before it is opened. Music streams as it
-// plays, so its length does not matter; but the WAV music reader sets aside
-// the length of several kinds of chunk before reading them, walking the
-// chunks with no padding until one claims no length, so every chunk it meets
-// must lie within the file.
+// plays, so its length does not matter, but only the two formats whose
+// headers are checked here are played: other readers of the mixer fall over
+// on damaged headers (an AIFF file of no channels stops the game). The WAV
+// music reader walks the chunks with no padding until one claims no length,
+// sets aside the length of several kinds of chunk before reading them, and
+// takes the format of the last format chunk it meets, with the channel count
+// cut to a byte and divided by: so every chunk it meets must lie within the
+// file and every format chunk must give at least one channel.
 std::string musicRefusal(const std::vector<uint8_t>& bytes) {
   const size_t size = bytes.size();
-  if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return {};
+  if (isOgg(bytes)) {
+    // The first page's first packet is what the mixer takes the stream for.
+    const size_t body = size > 26 ? 27 + size_t(bytes[26]) : size;
+    const bool vorbis = body + 7 <= size && std::memcmp(bytes.data() + body, "\x01vorbis", 7) == 0;
+    return vorbis ? std::string() : "cannot be decoded: no Ogg Vorbis stream";
+  }
+  if (!isWav(bytes)) return kNotWavOrOgg;
   for (uint64_t at = 12; at + 8 <= size;) {
-    const uint64_t length = le32(bytes.data() + at + 4);
+    const uint8_t* chunk = bytes.data() + at;
+    const uint64_t length = le32(chunk + 4);
     if (length == 0) break;
     if (at + 8 + length > size) return "cannot be decoded: WAVE chunk cut short";
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && (le16(chunk + 10) & 0xFF) == 0)
+      return "cannot be decoded: damaged WAVE format chunk";
     at += 8 + length;
   }
   return {};
@@ -259,11 +282,9 @@ std::string musicRefusal(const std::vector<uint8_t>& bytes) {
 // Why an effect is refused before it is decoded: a format whose length cannot
 // be known beforehand, or one that plays too long. Empty when it may be loaded.
 std::string effectRefusal(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-    return wavRefusal(bytes.data(), bytes.size());
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    return oggRefusal(bytes.data(), bytes.size());
-  return "cannot be decoded: not a WAV or Ogg Vorbis file";
+  if (isWav(bytes)) return wavRefusal(bytes.data(), bytes.size());
+  if (isOgg(bytes)) return oggRefusal(bytes.data(), bytes.size());
+  return kNotWavOrOgg;
 }
 
 // A sound or music file's bytes, or why there are none (an empty file is of no use).

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,29 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
   const uint8_t list[] = {'L', 'I', 'S', 'T', 0xF0, 0xFF, 0xFF, 0xFF, 'I', 'N', 'F', 'O'};
   wav.insert(wav.begin() + 36, std::begin(list), std::end(list));
   const std::string longList = Write("long_list.wav", wav);
+  // Headers the mixer's music readers divide by (a channel count of 0, or of
+  // 256 cut to a byte; the last of two format chunks counts), and formats
+  // other than WAV and Ogg Vorbis: a damaged AIFF file of no channels stopped
+  // the game.
+  std::vector<std::string> damagedMusic;
+  for (int channels : {0, 256}) {
+    wav = MakeWav(100);
+    wav[22] = uint8_t(channels);
+    wav[23] = uint8_t(channels >> 8);
+    damagedMusic.push_back(Write("channels" + std::to_string(channels) + ".wav", wav));
+  }
+  wav = MakeWav(100);
+  std::vector<uint8_t> fmt(wav.begin() + 12, wav.begin() + 36);
+  fmt[10] = 0;  // no channels
+  wav.insert(wav.begin() + 36, fmt.begin(), fmt.end());
+  damagedMusic.push_back(Write("second_format.wav", wav));
+  const std::vector<uint8_t> aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 30, 'A', 'I', 'F', 'F', 'C', 'O',
+                                     'M', 'M', 0, 0, 0, 18, 0, 0, 0, 0, 1, 100, 0, 8, 0x40, 0x0B,
+                                     0xFE, 0, 0, 0, 0, 0, 0, 0};
+  const std::string aiffMusic = Write("music.aiff", aiff);
+  std::vector<uint8_t> opus = Ogg();
+  std::memcpy(opus.data() + 28, "OpusHead", 8);
+  const std::string opusMusic = Write("music.opus", opus);
   struct Case {
     bool music;
     std::string path;
@@ -157,6 +181,13 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
       {true, folder, "not a regular file"},
       {true, bigMusic, "larger than 67108864 bytes"},
       {true, longList, "cannot be decoded: WAVE chunk cut short"},
+      {true, damagedMusic[0], "cannot be decoded: damaged WAVE format chunk"},
+      {true, damagedMusic[1], "cannot be decoded: damaged WAVE format chunk"},
+      {true, damagedMusic[2], "cannot be decoded: damaged WAVE format chunk"},
+      {true, aiffMusic, "cannot be decoded: not a WAV or Ogg Vorbis file"},
+      {true, opusMusic, "cannot be decoded: no Ogg Vorbis stream"},
+      {false, aiffMusic, "cannot be decoded: not a WAV or Ogg Vorbis file"},
+      {false, opusMusic, "cannot be decoded: no Ogg Vorbis stream"},
       {false, missing, "missing"},
       {false, empty, "empty"},
       {false, junk, "cannot be decoded"},
