@@ -64,41 +64,65 @@ std::string tooLong() {
   return "plays longer than " + std::to_string(kMaxSoundSeconds) + " seconds";
 }
 
-// The length of a WAV file (RIFF WAVE) from its header. The chunks are walked as the
-// decoder walks them (the first format chunk counts, then the first sound
-// data after it; chunks are padded to even sizes), and each of the two must
-// lie within the file: the decoder sets aside the length a chunk claims
-// before it reads it. The sample frames then follow from the format and the
-// data's length.
-std::string wavRefusal(const uint8_t* b, size_t size) {
-  uint64_t at = 12;
-  const uint8_t* fmt = nullptr;
-  uint64_t fmtSize = 0, dataBytes = 0;
-  bool data = false;
-  while (at + 8 <= size && !data) {
+// Where a WAV file (RIFF WAVE) keeps its format and its sound: the chunks
+// are walked as the effect decoder walks them (the first format chunk counts,
+// then the first sound data after it; chunks are padded to even sizes), and
+// each of the two must lie within the file, since a decoder sets aside the
+// length a chunk claims before it reads it.
+struct WavChunks {
+  size_t fmtAt = 0, fmtSize = 0;    // the format chunk's header, and its length
+  size_t dataAt = 0, dataSize = 0;  // the same for the sound data
+};
+
+std::string findWavChunks(const uint8_t* b, size_t size, WavChunks* out) {
+  bool fmt = false;
+  for (uint64_t at = 12; at + 8 <= size;) {
     const uint64_t length = le32(b + at + 4);
     const bool within = at + 8 + length <= size;
     if (!fmt && std::memcmp(b + at, "fmt ", 4) == 0) {
       if (!within) return "cannot be decoded: WAVE format chunk cut short";
-      fmt = b + at + 8;
-      fmtSize = length;
+      if (length < 16) break;
+      fmt = true;
+      out->fmtAt = size_t(at);
+      out->fmtSize = size_t(length);
     } else if (std::memcmp(b + at, "data", 4) == 0) {
       if (!fmt) break;  // sound before its format
       if (!within) return "cannot be decoded: WAVE sound data cut short";
-      data = true;
-      dataBytes = length;
+      out->dataAt = size_t(at);
+      out->dataSize = size_t(length);
+      return {};
     }
     at += 8 + length + (length & 1);
   }
-  if (!fmt || fmtSize < 16) return "cannot be decoded: no WAVE format chunk";
-  if (!data) return "cannot be decoded: no WAVE sound data";
+  return std::string("cannot be decoded: ") +
+         (fmt ? "no WAVE sound data" : "no WAVE format chunk");
+}
+
+// A format the mixer can convert: up to 8 channels (its music readers cut
+// the count to a byte and divide by it, so none, or 256, stops the game), and
+// a rate its resampler can work out sizes for (a rate of 2 GHz overflows them).
+constexpr uint64_t kMaxChannels = 8;
+constexpr uint64_t kMaxRate = 384000;
+bool formatPlayable(uint64_t channels, uint64_t rate) {
+  return channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxRate;
+}
+constexpr const char* kUnplayableFormat = "cannot be decoded: no channels or rate it can play";
+
+// The length of a WAV file from its header: the sample frames follow from
+// the format and the data's length.
+std::string wavRefusal(const uint8_t* b, size_t size) {
+  WavChunks chunks;
+  const std::string why = findWavChunks(b, size, &chunks);
+  if (!why.empty()) return why;
+  const uint8_t* fmt = b + chunks.fmtAt + 8;
+  const uint64_t fmtSize = chunks.fmtSize, dataBytes = chunks.dataSize;
   uint32_t code = le16(fmt);
   const uint64_t channels = le16(fmt + 2), rate = le32(fmt + 4), blockAlign = le16(fmt + 12),
                  bits = le16(fmt + 14);
   constexpr uint32_t kExtensible = 0xFFFE;
   if (code == kExtensible && fmtSize >= 26) code = le16(fmt + 24);  // the sub-format's code
-  if (channels == 0 || rate == 0 || blockAlign == 0)
-    return "cannot be decoded: damaged WAVE format chunk";
+  if (!formatPlayable(channels, rate)) return kUnplayableFormat;
+  if (blockAlign == 0) return "cannot be decoded: damaged WAVE format chunk";
   uint64_t frames;
   switch (code) {
     case 1: case 3: case 6: case 7:  // integer and float PCM, A-law, mu-law
@@ -115,6 +139,32 @@ std::string wavRefusal(const uint8_t* b, size_t size) {
       return "cannot be decoded: WAVE format " + std::to_string(code) + " is not played";
   }
   return frames > uint64_t(kMaxSoundSeconds) * rate ? tooLong() : std::string();
+}
+
+// Calls page(ogg_page*) for every page of an Ogg file in order, as long as it
+// returns true. Bytes between pages are skipped, as decoders skip them.
+template <class F>
+void forEachOggPage(const uint8_t* data, size_t size, F page) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  size_t fed = 0;
+  while (true) {
+    ogg_page p;
+    const int got = ogg_sync_pageout(&sync, &p);
+    if (got < 0) continue;
+    if (got > 0) {
+      if (!page(&p)) break;
+      continue;
+    }
+    if (fed == size) break;
+    const size_t n = std::min<size_t>(size - fed, 65536);
+    char* buffer = ogg_sync_buffer(&sync, long(n));
+    if (!buffer) break;
+    std::memcpy(buffer, data + fed, n);
+    ogg_sync_wrote(&sync, long(n));
+    fed += n;
+  }
+  ogg_sync_clear(&sync);
 }
 
 // One logical stream of an Ogg file while its length is counted.
@@ -174,11 +224,8 @@ struct OggStream {
 // into sound. Every Vorbis stream of the file counts.
 std::string oggRefusal(const uint8_t* data, size_t size) {
   OggStream streams[kMaxOggStreams];
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
   double seconds = 0;
-  bool anyVorbis = false, tooMany = false;
-  size_t fed = 0;
+  bool anyVorbis = false, tooMany = false, unplayable = false;
   auto finish = [&](OggStream& s) {
     anyVorbis = anyVorbis || (s.vorbis && s.headers == 3);
     seconds += s.finish();
@@ -189,50 +236,43 @@ std::string oggRefusal(const uint8_t* data, size_t size) {
     for (const OggStream& s : streams) total += s.seconds();
     return total > double(kMaxSoundSeconds);
   };
-  while (!tooMany && !pastBudget()) {
-    ogg_page page;
-    const int got = ogg_sync_pageout(&sync, &page);
-    if (got < 0) continue;  // bytes skipped to the next page
-    if (got == 0) {
-      if (fed == size) break;
-      const size_t n = std::min<size_t>(size - fed, 65536);
-      char* buffer = ogg_sync_buffer(&sync, long(n));
-      if (!buffer) break;
-      std::memcpy(buffer, data + fed, n);
-      ogg_sync_wrote(&sync, long(n));
-      fed += n;
-      continue;
-    }
-    const int serial = ogg_page_serialno(&page);
+  forEachOggPage(data, size, [&](ogg_page* page) {
+    const int serial = ogg_page_serialno(page);
     OggStream* s = nullptr;
     for (OggStream& c : streams)
       if (c.used && c.serial == serial) s = &c;
-    if (ogg_page_bos(&page)) {
+    if (ogg_page_bos(page)) {
       if (s) finish(*s);  // a new stream that reuses the number
       s = nullptr;
       for (OggStream& c : streams)
         if (!c.used && !s) s = &c;
       if (!s) {
         tooMany = true;
-        break;
+        return false;
       }
       s->start(serial);
     }
-    if (!s) continue;  // a page of no stream that began
-    if (s->vorbis && ogg_stream_pagein(&s->os, &page) == 0) {
+    if (!s) return true;  // a page of no stream that began
+    if (s->vorbis && ogg_stream_pagein(&s->os, page) == 0) {
       ogg_packet packet;
       int out;
       while ((out = ogg_stream_packetout(&s->os, &packet)) != 0)
         if (out > 0) s->take(&packet);
     }
-    if (ogg_page_eos(&page)) finish(*s);
-  }
+    if (s->vorbis && s->headers > 0 &&
+        !formatPlayable(uint64_t(s->info.channels), uint64_t(s->info.rate))) {
+      unplayable = true;
+      return false;
+    }
+    if (ogg_page_eos(page)) finish(*s);
+    return !pastBudget();
+  });
   const bool past = pastBudget();
   for (OggStream& s : streams)
     if (s.used) finish(s);
-  ogg_sync_clear(&sync);
   if (tooMany)
     return "cannot be decoded: more than " + std::to_string(kMaxOggStreams) + " Ogg streams at once";
+  if (unplayable) return kUnplayableFormat;
   if (past) return tooLong();
   if (!anyVorbis) return "cannot be decoded: no Ogg Vorbis stream";
   return {};
@@ -252,30 +292,51 @@ bool isOgg(const std::vector<uint8_t>& b) {
 // Why a piece of music is refused before it is opened. Music streams as it
 // plays, so its length does not matter, but only the two formats whose
 // headers are checked here are played: other readers of the mixer fall over
-// on damaged headers (an AIFF file of no channels stops the game). The WAV
-// music reader walks the chunks with no padding until one claims no length,
-// sets aside the length of several kinds of chunk before reading them, and
-// takes the format of the last format chunk it meets, with the channel count
-// cut to a byte and divided by: so every chunk it meets must lie within the
-// file and every format chunk must give at least one channel.
-std::string musicRefusal(const std::vector<uint8_t>& bytes) {
-  const size_t size = bytes.size();
-  if (isOgg(bytes)) {
-    // The first page's first packet is what the mixer takes the stream for.
-    const size_t body = size > 26 ? 27 + size_t(bytes[26]) : size;
-    const bool vorbis = body + 7 <= size && std::memcmp(bytes.data() + body, "\x01vorbis", 7) == 0;
-    return vorbis ? std::string() : "cannot be decoded: no Ogg Vorbis stream";
+// on damaged headers (an AIFF file of no channels stopped the game). The
+// mixer's WAV music reader also trusts the counts of the chunks it reads
+// (a sampler chunk's loops are read past its end), so a WAV file is handed
+// to it as its format and its sound data alone, rewritten in place.
+std::string musicRefusal(std::vector<uint8_t>* bytes) {
+  uint8_t* b = bytes->data();
+  const size_t size = bytes->size();
+  if (isOgg(*bytes)) {
+    // Every stream begins with a page of its identification header alone;
+    // the mixer reads each Vorbis stream of the file in turn.
+    std::string why = "cannot be decoded: no Ogg Vorbis stream";
+    forEachOggPage(b, size, [&](ogg_page* page) {
+      if (!ogg_page_bos(page)) return true;
+      const uint8_t* id = page->body;
+      if (page->body_len < 16 || std::memcmp(id, "\x01vorbis", 7) != 0) {
+        why = "cannot be decoded: no Ogg Vorbis stream";
+        return false;
+      }
+      why = formatPlayable(id[11], le32(id + 12)) ? "" : kUnplayableFormat;
+      return why.empty();
+    });
+    return why;
   }
-  if (!isWav(bytes)) return kNotWavOrOgg;
-  for (uint64_t at = 12; at + 8 <= size;) {
-    const uint8_t* chunk = bytes.data() + at;
-    const uint64_t length = le32(chunk + 4);
-    if (length == 0) break;
-    if (at + 8 + length > size) return "cannot be decoded: WAVE chunk cut short";
-    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && (le16(chunk + 10) & 0xFF) == 0)
-      return "cannot be decoded: damaged WAVE format chunk";
-    at += 8 + length;
+  if (!isWav(*bytes)) return kNotWavOrOgg;
+  WavChunks chunks;
+  const std::string why = findWavChunks(b, size, &chunks);
+  if (!why.empty()) return why;
+  if (!formatPlayable(le16(b + chunks.fmtAt + 10), le32(b + chunks.fmtAt + 12)))
+    return kUnplayableFormat;
+  // Each chunk moves to a place no later than its own, the format first. The
+  // format is made of even length, so readers that skip padding and readers
+  // that do not find the sound data at the same place.
+  auto putLe32 = [](uint8_t* p, size_t x) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(x >> (8 * i));
+  };
+  std::memmove(b + 12, b + chunks.fmtAt, 8 + chunks.fmtSize);
+  size_t end = 20 + chunks.fmtSize;
+  if (chunks.fmtSize & 1) {
+    b[end++] = 0;
+    putLe32(b + 16, chunks.fmtSize + 1);
   }
+  std::memmove(b + end, b + chunks.dataAt, 8 + chunks.dataSize);
+  end += 8 + chunks.dataSize;
+  putLe32(b + 4, end - 8);
+  bytes->resize(end);
   return {};
 }
 
@@ -428,7 +489,7 @@ void PlayMusicFile(const char* path, int playType) {
   stopMusic();
   if (host.empty()) return;
   FileBytes file = readSoundFile(host, kMaxMusicFileBytes);
-  if (file.error.empty()) file.error = musicRefusal(file.bytes);
+  if (file.error.empty()) file.error = musicRefusal(&file.bytes);
   if (!file.error.empty()) {
     reportUnusable("music", host, file.error);
     return;

@@ -116,6 +116,20 @@ TEST_F(Sound, MusicLoopsStopsAndIgnoresBadPaths) {
   EXPECT_EQ(IsMusicPlaying(), 0);
 }
 
+// An Ogg Vorbis file whose identification header gives another rate, with
+// that page's checksum made good again.
+std::vector<uint8_t> WithRate(std::vector<uint8_t> ogg, uint32_t rate) {
+  const size_t body = 27 + ogg[26];
+  for (int i = 0; i < 4; ++i) ogg[body + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+  ogg_page page;
+  page.header = ogg.data();
+  page.header_len = long(body);
+  page.body = ogg.data() + body;
+  page.body_len = 30;
+  ogg_page_checksum_set(&page);
+  return ogg;
+}
+
 // A file a list names that is missing or is no sound says so, one line per
 // load or start, and is refused at once: nothing that is not a regular file
 // within its bound is read, so a FIFO or an endless device cannot stall the
@@ -146,9 +160,9 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
   wav.insert(wav.begin() + 36, std::begin(list), std::end(list));
   const std::string longList = Write("long_list.wav", wav);
   // Headers the mixer's music readers divide by (a channel count of 0, or of
-  // 256 cut to a byte; the last of two format chunks counts), and formats
-  // other than WAV and Ogg Vorbis: a damaged AIFF file of no channels stopped
-  // the game.
+  // 256 cut to a byte) or overflow on (a rate of 2 GHz), in a WAV file and in
+  // an Ogg Vorbis one; and formats other than WAV and Ogg Vorbis: a damaged
+  // AIFF file of no channels stopped the game.
   std::vector<std::string> damagedMusic;
   for (int channels : {0, 256}) {
     wav = MakeWav(100);
@@ -157,10 +171,9 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
     damagedMusic.push_back(Write("channels" + std::to_string(channels) + ".wav", wav));
   }
   wav = MakeWav(100);
-  std::vector<uint8_t> fmt(wav.begin() + 12, wav.begin() + 36);
-  fmt[10] = 0;  // no channels
-  wav.insert(wav.begin() + 36, fmt.begin(), fmt.end());
-  damagedMusic.push_back(Write("second_format.wav", wav));
+  wav[27] = 0x7F;  // rate 0x7F001F40
+  damagedMusic.push_back(Write("rate.wav", wav));
+  damagedMusic.push_back(Write("rate.ogg", WithRate(Ogg(), 0x7FFF30D5)));
   const std::vector<uint8_t> aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 30, 'A', 'I', 'F', 'F', 'C', 'O',
                                      'M', 'M', 0, 0, 0, 18, 0, 0, 0, 0, 1, 100, 0, 8, 0x40, 0x0B,
                                      0xFE, 0, 0, 0, 0, 0, 0, 0};
@@ -180,10 +193,14 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
       {true, "/dev/zero", "not a regular file"},
       {true, folder, "not a regular file"},
       {true, bigMusic, "larger than 67108864 bytes"},
-      {true, longList, "cannot be decoded: WAVE chunk cut short"},
-      {true, damagedMusic[0], "cannot be decoded: damaged WAVE format chunk"},
-      {true, damagedMusic[1], "cannot be decoded: damaged WAVE format chunk"},
-      {true, damagedMusic[2], "cannot be decoded: damaged WAVE format chunk"},
+      {true, longList, "cannot be decoded: no WAVE sound data"},
+      {true, damagedMusic[0], "cannot be decoded: no channels or rate it can play"},
+      {true, damagedMusic[1], "cannot be decoded: no channels or rate it can play"},
+      {true, damagedMusic[2], "cannot be decoded: no channels or rate it can play"},
+      {true, damagedMusic[3], "cannot be decoded: no channels or rate it can play"},
+      {false, damagedMusic[0], "cannot be decoded: no channels or rate it can play"},
+      {false, damagedMusic[2], "cannot be decoded: no channels or rate it can play"},
+      {false, damagedMusic[3], "cannot be decoded: no channels or rate it can play"},
       {true, aiffMusic, "cannot be decoded: not a WAV or Ogg Vorbis file"},
       {true, opusMusic, "cannot be decoded: no Ogg Vorbis stream"},
       {false, aiffMusic, "cannot be decoded: not a WAV or Ogg Vorbis file"},
@@ -218,6 +235,25 @@ TEST_F(Sound, UnusableFilesSayWhichAndWhy) {
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
   }
+}
+
+// A WAV file's other chunks never reach the mixer's music reader, which
+// trusts their counts (a sampler chunk's loops were read far past its end and
+// stopped the game, a second format chunk replaced the first): it is given
+// the format and the sound data alone, and the music plays.
+TEST_F(Sound, WavMusicPlaysWithoutItsOtherChunks) {
+  std::vector<uint8_t> wav = MakeWav(4000);
+  std::vector<uint8_t> extra = {'s', 'm', 'p', 'l', 36, 0, 0, 0};
+  extra.resize(8 + 28, 0);
+  for (int i = 0; i < 4; ++i) extra.push_back(0xFF);  // loops: 4 billion, none held
+  extra.resize(8 + 36, 0);
+  std::vector<uint8_t> format(wav.begin() + 12, wav.begin() + 36);
+  format[10] = 0;  // no channels
+  extra.insert(extra.end(), format.begin(), format.end());
+  wav.insert(wav.begin() + 36, extra.begin(), extra.end());
+  PlayMusicFile(Write("chunks.wav", wav).c_str(), 3);
+  EXPECT_EQ(IsMusicPlaying(), 1);
+  StopMusicPlayback();
 }
 
 // 8-bit mono WAV of a rate and a length: each byte a sample frame.
