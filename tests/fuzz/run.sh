@@ -4,6 +4,7 @@
 # tests/fuzz/corpus/NAME and what earlier runs kept in build-fuzz/corpus/NAME.
 # Fails, showing the harness's output and the input that did it, when a
 # harness finds a crash, a leak, a timeout or an input that takes too much memory.
+# The inputs are kept by full path: some harnesses change the working folder.
 # Usage: tests/fuzz/run.sh [seconds] [harness...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -35,7 +36,7 @@ for name in "${harnesses[@]}"; do
   # A picture within the decoder's limits takes a few tens of MB and well
   # under a second; these limits leave room for the sanitizers.
   if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -malloc_limit_mb=128 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
+       -malloc_limit_mb=128 -print_final_stats=1 -artifact_prefix="$PWD/$build/artifacts/$name-" \
        "$build/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
     echo "fuzz $name: $(grep -a -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no findings"
   else
