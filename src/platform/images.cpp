@@ -402,19 +402,22 @@ int LoadDividedGraphsFromMemory(const void* data, int size, int count, int xCoun
 }
 
 GraphHandle LoadGraphFile(const char* path) {
+  // A picture within the pixel budget is at most 16 MiB of pixels as an
+  // uncompressed BMP; a file of twice that is no picture the game can show.
+  constexpr size_t kMaxPictureFileBytes = size_t(32) << 20;
   std::string host = HostPath(path);
   if (host.empty()) return -1;
-  SDL_RWops* rw = SDL_RWFromFile(host.c_str(), "rb");
-  if (!rw) return -1;
-  Sint64 size = SDL_RWsize(rw);
-  std::vector<uint8_t> bytes;
-  if (size > 0 && size < (1 << 28)) {
-    bytes.resize(static_cast<size_t>(size));
-    if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+  FileBytes file = ReadWholeFile(host, kMaxPictureFileBytes);
+  if (file.error.empty() && file.bytes.empty()) file.error = "empty";
+  GraphHandle h = -1;
+  if (file.error.empty()) {
+    h = LoadGraphFromMemory(file.bytes.data(), static_cast<int>(file.bytes.size()), nullptr, 0,
+                            1, 0);
+    if (h == -1) file.error = "cannot be decoded";
   }
-  SDL_RWclose(rw);
-  if (bytes.empty()) return -1;
-  return LoadGraphFromMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, 0, 1, 0);
+  // The game goes on without it; this line says which file and why.
+  if (h == -1) std::fprintf(stderr, "picture file \"%s\": %s\n", host.c_str(), file.error.c_str());
+  return h;
 }
 
 GraphHandle CreateBlankGraph(int width, int height) {

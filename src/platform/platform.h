@@ -119,6 +119,18 @@ constexpr unsigned int kMessageIconError = 0x10;
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned int icon);
 // Turns a game path (Windows separators) into a host path.
 std::string HostPath(const char* gamePath);
+// A whole file read into memory, the way every data file of the game is read:
+// only a regular file is opened (a FIFO or a device is refused before anything
+// could wait on it), and only one of at most maxBytes is read (a larger one is
+// refused unread). When it is not read, `bytes` is empty and `error` says why
+// in a few words ("missing", "not a regular file", "larger than N bytes",
+// "cannot be read: ..."), for the file's one line on stderr. An empty file is
+// read: no error and no bytes; the caller says whether that is of use.
+struct FileBytes {
+  std::vector<uint8_t> bytes;
+  std::string error;
+};
+FileBytes ReadWholeFile(const std::string& path, size_t maxBytes);
 
 // Key numbers the game names.
 namespace Key {

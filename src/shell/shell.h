@@ -81,11 +81,13 @@ int WinMain(void* instance, void* previous, char* commandLine, int showCommand);
 void runScene();
 void onGraphicsRestored();
 // Reads one line (at most size - 1 bytes, up to and including the line feed)
-// and cuts it at the line feed; at end of file the buffer keeps its contents.
+// and cuts it at the line feed; the rest of a longer line is skipped. At end
+// of file the buffer keeps its contents.
 char* readLine(char* buffer, int size, FILE* file);
-// Opens a game-relative text file (Windows separators allowed) for reading;
-// null when it is missing or is not a plain file (a folder counts as missing).
-FILE* openGameFile(const char* gamePath);
+// Reads the first ten lines of the music list into musicFileNames; entries
+// the list does not reach keep what they held. A list that is missing, empty
+// or cannot be read says so in one line on stderr.
+void readMusicList();
 // Parses the sixteen masks of key.conf from text: decimal integers separated by
 // white space, saturated to the int32 range; the first thing that is not a
 // number ends the list and leaves the masks after it at 0. Returns how many
@@ -93,8 +95,8 @@ FILE* openGameFile(const char* gamePath);
 int parseKeyConf(const char* text, int32_t masks[16]);
 // Loads lines first..last (counted from 1) of the sound list into
 // handles[0..last - first] and sets each loaded handle to seVolume. Every
-// handle starts at 0; a line the list does not have (or a missing list) leaves
-// its handle 0.
+// handle starts at 0; a line the list does not have (or a missing list, which
+// says so in one line on stderr) leaves its handle 0.
 void loadSoundList(int first, int last, SoundHandle* handles);
 
 // Scene functions (the scene table of runScene).

@@ -1,11 +1,10 @@
 // Start-up, the main loop and the scene dispatcher, and the configuration files.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/save_file.h"
@@ -18,33 +17,54 @@ constexpr const char* kLibraryFailedMessage = "DirectXの初期化に失敗し�
 constexpr const char* kMissingKeyConfMessage = "key.confが存在しません";
 constexpr int kLineBufferSize = 260;
 
-void readKeyConf(FILE* file) {
-  // The whole file: blanks of any length may stand before and between the numbers.
-  std::string text;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+// key.conf and the two lists hold a few hundred bytes; blanks of any length
+// may stand between the numbers of key.conf, up to this.
+constexpr size_t kMaxTextFileBytes = size_t(1) << 20;
+
+FileBytes readTextFile(const char* gamePath) {
+  return ReadWholeFile(HostPath(gamePath), kMaxTextFileBytes);
+}
+
+void readKeyConf(const std::vector<uint8_t>& bytes) {
+  // Blanks of any length may stand before and between the numbers.
+  const std::string text(bytes.begin(), bytes.end());
   // A file without a single mask leaves every pad button unused: say why.
   if (parseKeyConf(text.c_str(), padButtonMasks) == 0)
     std::fprintf(stderr, "key.conf: %s; no pad button is assigned\n",
                  text.empty() ? "empty" : "holds no numbers");
 }
 
-void readMusicList() {
-  FILE* file = openGameFile(".\\music\\music.txt");
-  if (!file) return;
-  for (auto& entry : musicFileNames) readLine(entry, kLineBufferSize, file);
-  std::fclose(file);
+// A list read whole and opened as a text stream over its bytes (which must
+// outlive it). Null when the list cannot be used, after one line on stderr
+// that names it, says why and what the game does without it.
+FILE* openList(const char* gamePath, const char* withoutIt, std::vector<uint8_t>* bytes) {
+  FileBytes file = readTextFile(gamePath);
+  if (file.error.empty() && file.bytes.empty()) file.error = "empty";
+  FILE* list = nullptr;
+  if (file.error.empty()) {
+    *bytes = std::move(file.bytes);
+    list = ::fmemopen(bytes->data(), bytes->size(), "r");
+    if (!list) file.error = std::string("cannot be read: ") + std::strerror(errno);
+  }
+  if (!list) {
+    std::string name = HostPath(gamePath);
+    if (name.rfind("./", 0) == 0) name.erase(0, 2);
+    std::fprintf(stderr, "%s: %s; %s\n", name.c_str(), file.error.c_str(), withoutIt);
+  }
+  return list;
 }
 
 // Reads one line as text-mode reading on Windows sees it: a CR right before
 // a line feed is dropped (CR LF reads as LF), and it counts toward nothing.
 // At most size - 1 characters, up to and including the line feed, then a NUL.
-// False (and the buffer untouched) when the file is at its end.
+// A line too long for the buffer keeps what fits and the rest of it is
+// skipped, so it cannot shift the lines after it. False (and the buffer
+// untouched) when the file is at its end.
 bool readTextLine(char* buffer, int size, FILE* file) {
   int n = 0;
+  int c = EOF;
   while (n < size - 1) {
-    int c = std::getc(file);
+    c = std::getc(file);
     if (c == EOF) break;
     if (c == '\r') {
       int next = std::getc(file);
@@ -56,6 +76,10 @@ bool readTextLine(char* buffer, int size, FILE* file) {
   }
   if (n == 0) return false;
   buffer[n] = '\0';
+  if (n == size - 1 && c != '\n') {
+    while ((c = std::getc(file)) != EOF && c != '\n') {
+    }
+  }
   return true;
 }
 
@@ -108,29 +132,26 @@ char* readLine(char* buffer, int size, FILE* file) {
   return buffer;
 }
 
-FILE* openGameFile(const char* gamePath) {
-  // Only a plain file: a folder of that name is no file, and a FIFO or a
-  // device would stall the open or the reads.
-  int fd = ::open(HostPath(gamePath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  FILE* file = nullptr;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) file = ::fdopen(fd, "r");
-  if (!file) ::close(fd);
-  return file;
+void readMusicList() {
+  std::vector<uint8_t> bytes;
+  FILE* list = openList(".\\music\\music.txt", "no music is played", &bytes);
+  if (!list) return;
+  for (auto& entry : musicFileNames) readLine(entry, kLineBufferSize, list);
+  std::fclose(list);
 }
 
 void loadSoundList(int first, int last, SoundHandle* handles) {
   for (int line = first; line <= last; ++line) handles[line - first] = 0;
-  FILE* file = openGameFile(".\\sound\\sound.txt");
-  if (!file) return;
+  std::vector<uint8_t> bytes;
+  FILE* list = openList(".\\sound\\sound.txt", "no sound effects are loaded", &bytes);
+  if (!list) return;
   for (int line = 1; line <= last; ++line) {
     char buffer[kLineBufferSize] = {};
-    if (!readTextLine(buffer, kLineBufferSize, file)) break;  // the list ends here
+    if (!readTextLine(buffer, kLineBufferSize, list)) break;  // the list ends here
     cutLine(buffer, kLineBufferSize);
     if (line >= first) handles[line - first] = LoadSoundFile(buffer);
   }
-  std::fclose(file);
+  std::fclose(list);
   for (int line = first; line <= last; ++line) {
     if (handles[line - first] > 0) SetSoundHandleVolume(int(seVolume), handles[line - first]);
   }
@@ -207,15 +228,17 @@ int WinMain(void*, void*, char*, int) {
 
   padCount = GetPadCount();
 
-  FILE* keyConf = openGameFile("key.conf");
-  if (!keyConf) {
+  // A key.conf that cannot be read (a folder, a FIFO, a device, too large) is
+  // a missing one; the line before the message says which it is.
+  FileBytes keyConf = readTextFile("key.conf");
+  if (!keyConf.error.empty()) {
+    std::fprintf(stderr, "key.conf: %s\n", keyConf.error.c_str());
     MessageBoxA(GetMainWindow(), kMissingKeyConfMessage, nullptr, kMessageIconError);
     EndLibrary();
     save.close();
     return -1;
   }
-  readKeyConf(keyConf);
-  std::fclose(keyConf);
+  readKeyConf(keyConf.bytes);
 
   readMusicList();
   fillTrigTables();

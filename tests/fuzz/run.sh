@@ -4,6 +4,7 @@
 # tests/fuzz/corpus/NAME and what earlier runs kept in build-fuzz/corpus/NAME.
 # Fails, showing the harness's output and the input that did it, when a
 # harness finds a crash, a leak, a timeout or an input that takes too much memory.
+# The inputs are kept by full path: some harnesses change the working folder.
 # Usage: tests/fuzz/run.sh [seconds] [harness...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,7 +18,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j"$jobs" --target qav2_fuzz
 
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(picture pack save config)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(picture pack save config audio lists)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -35,7 +36,7 @@ for name in "${harnesses[@]}"; do
   # A picture within the decoder's limits takes a few tens of MB and well
   # under a second; these limits leave room for the sanitizers.
   if "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -malloc_limit_mb=128 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
+       -malloc_limit_mb=128 -print_final_stats=1 -artifact_prefix="$PWD/$build/artifacts/$name-" \
        "$build/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
     echo "fuzz $name: $(grep -a -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no findings"
   else

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "pack_writer.h"
 #include "screens/screen_fixture.h"
@@ -70,25 +73,46 @@ TEST_F(KeywordTest, EscEndsTheScreenAndStillSendsTheTitle) {
   EXPECT_EQ(currentScene, SceneNumber::Title);
 }
 
+// A picture that cannot be shown says so in one line; the rest of the screen
+// works. Nothing but a regular file within the bound is read, so a FIFO or a
+// device in its place cannot stall the screen.
 TEST_F(KeywordTest, MissingOrDamagedPictureLeavesTheRestOfTheScreenWorking) {
   namespace fs = std::filesystem;
   const std::string path = folder.file("QR.bmp");
-  const std::vector<std::vector<uint8_t>> contents = {
-      {},                                        // missing
-      {'B', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 0, 0},  // header cut short
-      std::vector<uint8_t>(4096, 0xA5),          // not a picture
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"missing", [] {}},
+      {"empty", [&] { ASSERT_TRUE(writeWholeFile(path, std::string())); }},
+      {"cannot be decoded",  // header cut short
+       [&] {
+         const std::vector<uint8_t> cut = {'B', 'M', 0xFF, 0xFF, 0xFF, 0x7F, 0, 0};
+         ASSERT_TRUE(writeWholeFile(path, cut));
+       }},
+      {"cannot be decoded",  // not a picture
+       [&] { ASSERT_TRUE(writeWholeFile(path, std::vector<uint8_t>(4096, 0xA5))); }},
+      {"not a regular file", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"not a regular file", [&] { fs::create_symlink("/dev/zero", path); }},
+      {"larger than 33554432 bytes",
+       [&] {
+         ASSERT_TRUE(writeWholeFile(path, std::vector<uint8_t>{'B', 'M'}));
+         fs::resize_file(path, (32u << 20) + 1);
+       }},
   };
-  for (size_t i = 0; i < contents.size(); ++i) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove(path);
-    if (!contents[i].empty()) {
-      ASSERT_TRUE(writeWholeFile(path, contents[i]));
-    }
+    c.make();
     currentScene = SceneNumber::Keyword;
-    EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 73) << "case " << i;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runScene(keywordScene, {{Key::C, 40, 40}}), 73);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("picture file \"QR.bmp\": ") + c.what + "\n");
     EXPECT_EQ(currentScene, SceneNumber::Title);
     const std::vector<FrameCall> draws = drawsOf(39);
     ASSERT_EQ(draws.size(), 4u);
-    EXPECT_EQ(draws[0].call.args[2], -1) << "case " << i;
+    EXPECT_EQ(draws[0].call.args[2], -1);
     for (int line = 1; line < 4; ++line) EXPECT_GT(draws[line].call.args[2], 0);
   }
 }

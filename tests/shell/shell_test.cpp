@@ -1,10 +1,14 @@
 // Scene table, configuration files, key-or-pad input, frame pacing, trig tables.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
+#include "audio.h"
 #include "pack_writer.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -106,20 +110,21 @@ TEST(ReadLine, CutsLongLinesAndKeepsTheBufferAtEnd) {
   TempDir dir;
   std::string longLine(300, 'a');
   // A CR LF reads as one line feed, so a 258-character line ending in CR LF
-  // still fits the buffer whole.
-  writeWholeFile(dir.file("list.txt"),
-                 longLine + "\nshort\r\n" + std::string(258, 'b') + "\r\nnext\rx\n");
+  // still fits the buffer whole. The rest of a longer line is skipped: it
+  // does not become the next entry and shift the ones after it.
+  writeWholeFile(dir.file("list.txt"), longLine + "\nshort\r\n" + std::string(258, 'b') +
+                                           "\r\n" + std::string(259, 'c') + "\r\nnext\rx\n");
   FILE* f = std::fopen(dir.file("list.txt").c_str(), "r");
   ASSERT_NE(f, nullptr);
   char buffer[260];
   readLine(buffer, 260, f);
   EXPECT_EQ(std::string(buffer), std::string(259, 'a'));
   readLine(buffer, 260, f);
-  EXPECT_EQ(std::string(buffer), std::string(41, 'a'));
-  readLine(buffer, 260, f);
   EXPECT_STREQ(buffer, "short");
   readLine(buffer, 260, f);
   EXPECT_EQ(std::string(buffer), std::string(258, 'b'));
+  readLine(buffer, 260, f);  // exactly what fits, then its CR LF
+  EXPECT_EQ(std::string(buffer), std::string(259, 'c'));
   readLine(buffer, 260, f);  // a CR alone stays
   EXPECT_STREQ(buffer, "next\rx");
   readLine(buffer, 260, f);  // end of file: the buffer keeps its text
@@ -153,6 +158,85 @@ TEST(SoundList, MissingLinesLoadNothing) {
   EXPECT_EQ(none[2], 0);
   headless::EnableLog(false);
   EndLibrary();
+}
+
+// A line may name anything: a device, a FIFO, a path out of the folder.
+// Each such file is refused at once with its line on stderr, and a line too
+// long for the buffer is cut without its rest becoming the next line.
+TEST(SoundList, LinesNamingDevicesFifosOrTooLongAreRefusedAndShiftNothing) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("sound"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/urandom", dir.file("random.wav"));
+  writeWholeFile(dir.file("good.wav"), encodeWav(std::vector<int16_t>(2000, 100)));
+  writeWholeFile(dir.file("sound/sound.txt"),
+                 "/dev/zero\n../../../../../../dev/zero\r\nfifo\n" + std::string(300, 'x') +
+                     "\ngood.wav\nrandom.wav\n");
+  ScopedChdir cd(dir.path);
+  headless::Enable(1);
+  ASSERT_EQ(InitLibrary(), 0);
+  int handles[6] = {};
+  ::testing::internal::CaptureStderr();
+  loadSoundList(1, 6, handles);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EndLibrary();
+  const std::string lines[] = {
+      "sound file \"/dev/zero\": not a regular file\n",
+      "sound file \"../../../../../../dev/zero\": not a regular file\n",
+      "sound file \"fifo\": not a regular file\n",
+      "sound file \"" + std::string(259, 'x') + "\": cannot be read: File name too long\n",
+      "sound file \"random.wav\": not a regular file\n",
+  };
+  std::string expected;
+  for (const std::string& line : lines) expected += line;
+  EXPECT_EQ(err, expected);
+  for (int i : {0, 1, 2, 3, 5}) EXPECT_EQ(handles[i], -1) << "line " << i + 1;
+  EXPECT_GT(handles[4], 0) << "line 5 is still good.wav";
+}
+
+// A list that cannot be used says so in one line, each time it is read, and
+// the game goes on without it.
+TEST(ConfigLists, MissingEmptyOrUnusableListsSaySoInOneLine) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* why;
+  } cases[] = {
+      {"missing", [](const std::string&) {}, "missing"},
+      {"empty", [](const std::string& p) { writeWholeFile(p, std::string()); }, "empty"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "not a regular file"},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"past its bound",
+       [](const std::string& p) {
+         writeWholeFile(p, std::string("a.ogg\n"));
+         std::filesystem::resize_file(p, (1u << 20) + 1);
+       },
+       "larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("music"));
+    std::filesystem::create_directories(dir.file("sound"));
+    c.make(dir.file("music/music.txt"));
+    c.make(dir.file("sound/sound.txt"));
+    ScopedChdir cd(dir.path);
+    std::memset(musicFileNames, 0, sizeof musicFileNames);
+    int handles[3] = {9, 9, 9};
+    ::testing::internal::CaptureStderr();
+    readMusicList();
+    loadSoundList(1, 3, handles);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("music/music.txt: ") + c.why + "; no music is played\n" +
+                  "sound/sound.txt: " + c.why + "; no sound effects are loaded\n");
+    EXPECT_STREQ(musicFileNames[0], "");
+    EXPECT_EQ(handles[0], 0);
+    EXPECT_EQ(handles[2], 0);
+  }
 }
 
 class InputTest : public ::testing::Test {

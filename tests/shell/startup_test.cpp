@@ -2,6 +2,7 @@
 // own message and ends the run with its status; a whole data set runs the game.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -92,7 +93,23 @@ const FailureCase kFailures[] = {
        std::remove(d.file("key.conf").c_str());
        std::filesystem::create_directory(d.file("key.conf"));
      },
-     "key.confが存在しません", 255},
+     "key.conf: not a regular file\nkey.confが存在しません", 255},
+    // Neither waits for a writer nor reads an endless device.
+    {"key.conf a FIFO",
+     [](const TempDir& d) {
+       std::remove(d.file("key.conf").c_str());
+       ASSERT_EQ(::mkfifo(d.file("key.conf").c_str(), 0600), 0);
+     },
+     "key.conf: not a regular file\nkey.confが存在しません", 255},
+    {"key.conf a link to /dev/zero",
+     [](const TempDir& d) {
+       std::remove(d.file("key.conf").c_str());
+       std::filesystem::create_symlink("/dev/zero", d.file("key.conf"));
+     },
+     "key.conf: not a regular file\nkey.confが存在しません", 255},
+    {"key.conf past its bound",
+     [](const TempDir& d) { std::filesystem::resize_file(d.file("key.conf"), (1u << 20) + 1); },
+     "key.conf: larger than 1048576 bytes\nkey.confが存在しません", 255},
 };
 
 TEST(Startup, EachBrokenInputShowsItsMessageAndFails) {

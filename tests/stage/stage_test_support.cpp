@@ -108,10 +108,7 @@ void StageDataTest::SetUp() {
     sinTable[i] = static_cast<float>(std::sin(a));
     cosTable[i] = static_cast<float>(std::cos(a));
   }
-  if (FILE* list = openGameFile(".\\music\\music.txt")) {
-    for (auto& entry : musicFileNames) readLine(entry, 260, list);
-    std::fclose(list);
-  }
+  readMusicList();
   seVolume = 10000;
   bgmVolume = 10000;
   currentScene = SceneNumber::Stage;
