@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-      libvorbis-dev libogg-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libvorbis-dev libogg-dev libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev)  # clang and its fuzzer runtime: the fuzz harnesses
 missing=()
 for p in "${pkgs[@]}"; do
