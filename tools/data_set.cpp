@@ -68,10 +68,20 @@ double frameLevel(double x, double y, int w, int h) {
 // it never clear the screen: its middle is a dark pane this opaque, so each
 // frame covers all but a fifth of the one before (nothing of an older frame
 // shows after a few frames) while the light sheets under it still glow
-// through.
+// through. Its border covers whole within a few pixels of the pane: the first
+// sheet is drawn opaque, so a border that let it through would be darker over
+// the sheet than beside it, with an edge where the sheet ends.
 constexpr double kFramePaneCover = 0.8;
 // The pane's shade, and the light sheets' floor (see sheetLevel).
 constexpr double kFramePaneShade = 0.1, kSheetFloor = kFramePaneShade / 2;
+
+// An empty plate is a shade this bright (of its colour), and its companion
+// covers all of it but its edges, fading out over the last 6 pixels.
+constexpr double kShadeLevel = 0.05;
+double shadeLevel(int x, int y, int w, int h) {
+  double edge = std::min({x + 0.5, y + 0.5, w - x - 0.5, h - y - 0.5});
+  return std::clamp(edge / 6.0, 0.0, 1.0);
+}
 
 // A thin streak along the cell's height: a narrow core tapering to both ends.
 // Later cells of the sheet are thinner and dimmer, so the animation fades.
@@ -280,13 +290,15 @@ void drawLetteredCell(Image& img, const ManifestImage& m, int cx, int cy, Rgb ba
       break;
     }
     case Look::Plate: {
-      img.fillRect(cx, cy, w, h, scaled(base, 0.25));
       if (text.empty()) {
-        // A plate for other pictures to be written on: no frame lines to run
-        // through them, only an accent along its left edge.
-        img.fillRect(cx, cy, 2, h, c);
+        // A plate for other lettering, which may run past it on any side:
+        // a dark shade with no lines, faded out at its edges by its
+        // companion (see shadeLevel), that keeps what is written on it clear
+        // of what lies under it.
+        img.fillRect(cx, cy, w, h, scaled(base, kShadeLevel));
         break;
       }
+      img.fillRect(cx, cy, w, h, scaled(base, 0.25));
       img.frameRect(cx, cy, w, h, c);
       img.textInBox(cx + 2, cy + 2, w - 4, h - 4, text, {255, 255, 255}, textScale,
                     Align::Centre, cell.dx, cell.dy);
@@ -392,12 +404,16 @@ void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index
       });
       break;
     case Look::Bar:
+    case Look::Shelf: {
+      // A shelf's top rows stay clear (black) for the lettering drawn there.
+      const int top = m.look == Look::Shelf ? h * 2 / 5 : 0;
       for (int x = 0; x < w; ++x) {
         Rgb col = scaled(c, 0.3 + 0.7 * (1.0 - double(x) / w));
-        img.fillRect(cx + x, cy + 1, 1, h - 2, col);
+        img.fillRect(cx + x, cy + top + 1, 1, h - top - 2, col);
       }
-      img.fillRect(cx, cy, w, 1, c);
+      img.fillRect(cx, cy + top, w, 1, c);
       break;
+    }
     case Look::Strip:
       // The same in every column, so tiles side by side show no seams.
       img.fillRect(cx, cy, w, 1, scaled(c, 0.9));
@@ -457,8 +473,10 @@ void drawShapeCell(Image& img, const ManifestImage& m, int cx, int cy, int index
       img.frameRect(cx + 6, cy + 6, w - 12, h - 12, c);
       break;
     case Look::Needle:
+      // The hub is the needle's colour: the play display writes the score
+      // over it in white.
       img.fillRect(cx + w / 2 - 1, cy + 8, 3, h / 2 - 8, c);
-      img.fillRect(cx + w / 2 - 3, cy + h / 2 - 3, 7, 7, {255, 255, 255});
+      img.fillRect(cx + w / 2 - 3, cy + h / 2 - 3, 7, 7, c);
       break;
     default:
       break;
@@ -527,7 +545,7 @@ Image renderAlpha(const ManifestImage& m) {
       }
     return img;
   }
-  if (textual(m.look) || m.look == Look::Bar || m.look == Look::Strip ||
+  if (textual(m.look) || m.look == Look::Bar || m.look == Look::Shelf || m.look == Look::Strip ||
       m.look == Look::Screen || m.look == Look::Hex || m.look == Look::Meter ||
       m.look == Look::Needle) {
     // Opaque wherever the picture is lit, with a soft outline round it.
@@ -537,6 +555,7 @@ Image renderAlpha(const ManifestImage& m) {
       Rgb p = pic.get(x, y);
       return p.r != 0 || p.g != 0 || p.b != 0;
     };
+    std::vector<CellText> cells = cellTexts(m);
     // Only the pixel's own cell counts: a glyph's outline must not reach
     // into the next cell, which is drawn somewhere else.
     auto near = [&lit, &m](int x, int y, int r) {
@@ -548,6 +567,11 @@ Image renderAlpha(const ManifestImage& m) {
     };
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
+        const CellText& cell = cells[size_t(y / m.cellH * m.across + x / m.cellW)];
+        if (m.look == Look::Plate && cell.text.empty()) {
+          put(x, y, shadeLevel(x % m.cellW, y % m.cellH, m.cellW, m.cellH));
+          continue;
+        }
         uint8_t v = lit(x, y) ? 255 : near(x, y, 1) ? kOutlineNear : near(x, y, 2) ? kOutlineFar : 0;
         img.set(x, y, {v, v, v});
       }
@@ -562,7 +586,7 @@ Image renderAlpha(const ManifestImage& m) {
         if (m.look == Look::Ship || m.look == Look::Arrow || m.look == Look::Missile)
           l = arrowCover(m.look, x, y, w, h);
         else if (m.look == Look::Frame)
-          l = std::max(frameLevel(x, y, w, h), kFramePaneCover);
+          l = std::min(1.0, kFramePaneCover + frameLevel(x, y, w, h));
         else if (l < 0)
           l = 2.0 * blobLevel(x, y, w, h);  // blobs, and any other look with a companion
         else

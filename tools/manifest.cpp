@@ -48,8 +48,9 @@ const std::vector<ManifestImage> kImages = {
     {"TMETER.bmp", 1, 1, 122, 113, L::Meter, kGreen, "TENSION", false},
     {"THAND.bmp", 1, 1, 9, 150, L::Needle, kRed, "", false},
     {"SHIELD.bmp", 1, 1, 64, 64, L::Ring, kCyan, "", true},
-    // The combo count is written over the top of its backing.
-    {"HITBACK.bmp", 1, 1, 129, 60, L::Caption, kYellow, "HITS", false},
+    // The combo count is written over the top of its backing, drawn at y 130;
+    // the first bonus strip slides in below it, from y 170.
+    {"HITBACK.bmp", 1, 1, 129, 40, L::Caption, kYellow, "HITS", false},
     // Explosions grow to three and five times their size and pile up while
     // a boss breaks apart: soft and not too bright.
     {"EXPLODE.bmp", 1, 1, 96, 96, L::Glow, kDimOrange, "", false},
@@ -229,7 +230,9 @@ const std::vector<ManifestImage> kImages = {
     // Drawn opaque on the options screen.
     {"ENAME.bmp", 1, 6, 201, 33, L::Text, kWhite,
      "RECORDS|OPTIONS|RESULT|VERSUS|COURSE RESULT|SHIP SETTINGS", true},
-    {"SE_CONTENTS.bmp", 1, 5, 95, 25, L::Plate, kCyan, "STYLE|FRAME|PLUG-IN|START|", false},
+    // Cell 4 lies under the current choice, whose lettering runs past it: a
+    // soft shade (an empty plate).
+    {"SE_CONTENTS.bmp", 1, 5, 95, 25, L::Plate, kCyan, "STYLE|FRAME|PLUG-IN|START|", true},
     {"STYLE.bmp", 1, 3, 172, 25, L::Label, kCyan, "FREE MOVE|BOTTOM LINE|AIMING", false},
     {"FRAME.bmp", 1, 9, 237, 25, L::Label, kCyan,
      "STANDARD|ATTACK+ DEFENCE-|ATTACK- DEFENCE+|HP+ ENERGY-|HP- ENERGY+|ATTACK X3 GLASS|"
@@ -284,7 +287,10 @@ const std::vector<ManifestImage> kImages = {
      true},
     // ---- records ----
     {"NORANK.bmp", 1, 1, 20, 20, L::Plate, kGrey, "-", false},
-    {"TRAILBAR.bmp", 1, 1, 280, 30, L::Bar, kSteel, "", false},
+    // Drawn under each record at x 50 and 350 (ending before the menu
+    // frame's border) and at y 85, 125 and 180, where the record's lettering
+    // reaches down 10 pixels: it stands on the shelf below that.
+    {"TRAILBAR.bmp", 1, 1, 262, 30, L::Shelf, kSteel, "", false},
     {"RESULTNAME2.bmp", 1, 2, 156, 30, L::Label, kWhite, "BEST STAGE|BEST COURSE", true,
      kTotalNameTops},
     // ---- keyword screen ----
@@ -297,7 +303,8 @@ const std::vector<ManifestImage> kImages = {
     {"VSPLNAME.bmp", 1, 2, 80, 25, L::Plate, kCyan, "PLAYER 1|PLAYER 2", false},
     {"VSSNAME.bmp", 1, 4, 133, 20, L::Text, kWhite, "TRIPLE SHOT|LANCE|HOMING|MISSILE", false},
     {"VSSTATE.bmp", 1, 4, 29, 20, L::Text, kWhite, "SHT|GRD|SP|HP", false, kVersusStateTops},
-    {"VSBREAK.bmp", 1, 2, 49, 15, L::Text, kRed, "EMPTY|EMPTY", false},
+    // Drawn over the gauge it marks: a plate that covers it.
+    {"VSBREAK.bmp", 1, 2, 49, 15, L::Plate, kRed, "EMPTY|EMPTY", false},
     {"VSREADY.bmp", 10, 1, 78, 84, L::Text, kYellow, "R|E|A|D|Y|F|I|G|H|T", false},
     // The banner's cells stand at uneven places (some 15 pixels higher): the
     // letters are moved so both lines read level and evenly spaced.
@@ -364,7 +371,7 @@ std::vector<CellText> cellTexts(const ManifestImage& m) {
 
 uint64_t manifestFingerprint() {
   // Raise when the drawing, sound or music generators change what they make.
-  constexpr uint64_t kGeneratorVersion = 7;
+  constexpr uint64_t kGeneratorVersion = 8;
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     const unsigned char* b = static_cast<const unsigned char*>(p);

@@ -14,6 +14,8 @@ enum class Look {
   Digits,   // one glyph per cell, filling it
   Screen,   // a full picture with a heading
   Bar,      // horizontal gradient bar
+  Shelf,    // a bar in the lower three fifths, its top rows clear for the
+            // lettering drawn over them
   Hex,      // hexagon outline
   Ship,     // arrow-shaped ship, pointing up
   Meter,    // the tension dial

@@ -138,6 +138,13 @@ TEST(Manifest, SizesFitWhereTheGameDrawsThem) {
     EXPECT_LE(sizeOf(front.c_str()).h, 60);  // placed at y -60: starts out of sight
     EXPECT_LE(sizeOf(back.c_str()).h, 60);
   }
+  // The combo counter's backing, drawn at y 130, ends above the first bonus
+  // strip (its line at y 174, the strip 4 pixels above it).
+  EXPECT_LE(130 + sizeOf("HITBACK.bmp").h, 174 - 4);
+  // The records' bars at x 50 and 350 end before the menu frame's border
+  // (28 pixels wide) and the right column's labels (x 340).
+  EXPECT_LE(350 + sizeOf("TRAILBAR.bmp").w, 640 - 28);
+  EXPECT_LE(50 + sizeOf("TRAILBAR.bmp").w, 340);
   // The pilot picture ends before the slanted bars start (x 58).
   EXPECT_LE(5 + sizeOf("PLAY_FACE.bmp").w, 58);
   // The ship settings cursor stands left of the row labels (x 43) and of the
@@ -254,7 +261,7 @@ TEST(Manifest, OpaqueShapesHaveSoftCompanions) {
       "CURSOR.bmp", "TWINGb.bmp", "MAINMENURIGHT.bmp", "VSBACK3.bmp", "C_BACK.bmp",
       "TITLE_BAR.bmp", "ENAME.bmp", "RESULTNAME.bmp", "RESULTNAME2.bmp", "CSCORE.bmp",
       "CRESULT_GET.bmp", "CRESULT_NEW.bmp", "SETTING_HELP1.bmp", "OPTION_HELP.bmp",
-      "C_NUMBER.bmp"};
+      "C_NUMBER.bmp", "SE_CONTENTS.bmp"};
   for (const char* name : opaque) {
     SCOPED_TRACE(name);
     const ManifestImage& m = entry(name);
@@ -509,6 +516,50 @@ TEST(Manifest, LabelsStandLevelWithTheirNumbers) {
   for (int cell = 9; cell <= 13; ++cell) check("RESULTNAME.bmp", cell, 77, 81);
 }
 
+// Lettering drawn over the lower pictures of a screen stands clear of their
+// lines: each record stands above the lit part of the bar under it, and the
+// ship settings' current choice (at (30, 127)) on a plain shade of the plate
+// under it (at (35, 117)), which no line runs through.
+TEST(Manifest, LetteringStaysOffTheBarsAndPlatesUnderIt) {
+  const LitBox shelf = litBox(entry("TRAILBAR.bmp"), 0);
+  ASSERT_FALSE(shelf.empty());
+  struct Lettering {
+    const char* name;
+    int cell, y, barY;
+  } records[] = {
+      {"RESULTNAME.bmp", 2, 80, 85},    {"RESULTNAME.bmp", 4, 76, 85},
+      {"RESULTNAME.bmp", 11, 73, 85},   {"RESULTNAME.bmp", 9, 73, 85},
+      {"SCOREFONT2.bmp", 8, 79, 85},    {"RESULTNAME.bmp", 5, 116, 125},
+      {"RESULTNAME.bmp", 7, 116, 125},  {"RESULTNAME.bmp", 13, 113, 125},
+      {"SCOREFONT2.bmp", 8, 119, 125},  {"RESULTNAME2.bmp", 0, 156, 180},
+      {"RESULTNAME2.bmp", 1, 156, 180}, {"RESULTNAME.bmp", 9, 168, 180},
+      {"SCOREFONT2.bmp", 8, 174, 180},
+  };
+  for (const Lettering& l : records) {
+    LitBox text = litBox(entry(l.name), l.cell);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(l.y + text.y1, l.barY + shelf.y0) << l.name << " cell " << l.cell << " at y " << l.y;
+  }
+
+  const ManifestImage& plates = entry("SE_CONTENTS.bmp");
+  ASSERT_TRUE(plates.alpha);
+  Image plate = renderImage(plates), cover = renderAlpha(plates);
+  const int plateTop = 4 * plates.cellH;  // cell 4
+  for (const char* name : {"STYLE.bmp", "FRAME.bmp", "PLUGIN.bmp"}) {
+    const ManifestImage& choices = entry(name);
+    for (int cell = 0; cell < choices.down; ++cell) {
+      LitBox text = litBox(choices, cell);
+      if (text.empty()) continue;
+      double brightest = 0;
+      for (int y = std::max(text.y0 + 10, 0); y < std::min(text.y1 + 10, plates.cellH); ++y)
+        for (int x = std::max(text.x0 - 5, 0); x < std::min(text.x1 - 5, plates.cellW); ++x)
+          brightest = std::max(brightest, luminance(plate.get(x, plateTop + y)) *
+                                              cover.get(x, plateTop + y).r / 255.0);
+      EXPECT_LE(brightest, 16.0) << name << " cell " << cell;
+    }
+  }
+}
+
 // The versus status labels are drawn where the gauges and the life bars
 // start: they stand beside the bars, never over them.
 TEST(Manifest, VersusLabelsStayOffTheBars) {
@@ -540,6 +591,19 @@ TEST(Manifest, VersusLabelsStayOffTheBars) {
                          << bar.x0 << ", " << bar.y0 << ")";
     }
   }
+  // The mark of an exhausted gauge is drawn over it (player 1's at y 460,
+  // player 2's at y 0, 5 rows above the gauge): it covers the gauge's rows
+  // wherever its lettering stands.
+  const ManifestImage& mark = entry("VSBREAK.bmp");
+  Image picture = renderImage(mark);
+  for (int cell = 0; cell < mark.down; ++cell) {
+    LitBox text = litBox(mark, cell);
+    ASSERT_FALSE(text.empty());
+    int open = 0;
+    for (int y = 5; y < 11; ++y)
+      for (int x = text.x0; x < text.x1; ++x) open += isBlack(picture.get(x, cell * mark.cellH + y));
+    EXPECT_EQ(open, 0) << "the gauge shows through the mark's cell " << cell;
+  }
 }
 
 // The tension dial's picture ends at the screen's right and bottom edges: the
@@ -560,6 +624,16 @@ TEST(Manifest, TensionDialEndsInsideItsPicture) {
     }
     EXPECT_TRUE(reached) << degrees << " degrees";
   }
+  // The score is written in white over the needle's hub.
+  const ManifestImage& needle = entry("THAND.bmp");
+  Image hand = renderImage(needle);
+  int white = 0;
+  for (int y = needle.cellH / 2 - 3; y <= needle.cellH / 2 + 3; ++y)
+    for (int x = needle.cellW / 2 - 3; x <= needle.cellW / 2 + 3; ++x) {
+      Rgb p = hand.get(x, y);
+      white += std::min({p.r, p.g, p.b}) >= 160;
+    }
+  EXPECT_EQ(white, 0) << "pixels of the hub as white as the score";
 }
 
 // The title's glow is drawn blended over the whole screen: its companion fades
@@ -708,6 +782,23 @@ TEST_F(MenuBackdropData, CoversWhatTheFramesBeforeLeft) {
       }
     }
   EXPECT_LT(worst, 255 * 5 / 100) << "at (" << worstAt % 640 << ", " << worstAt / 640 << ")";
+}
+
+// The first sheet is drawn opaque; the frame's border over it looks as it
+// does beside it, with no edge where the sheet ends.
+TEST_F(MenuBackdropData, FrameBorderLooksTheSameOverTheSheet) {
+  MenuBackdrop backdrop;
+  backdrop.load();
+  ClearScreen();
+  // After 100 frames the opaque sheet was last drawn over x 165 to 494, the
+  // added one over x 602 and beyond.
+  for (int frame = 0; frame < 100; ++frame) backdrop.drawFrame(0);
+  for (int y : {16, 20, 24, 456, 460, 464}) {
+    uint32_t beside = headless::Pixel(100, y), over = headless::Pixel(300, y);
+    for (int shift : {0, 8, 16})
+      EXPECT_LE(std::abs(int((beside >> shift) & 0xFF) - int((over >> shift) & 0xFF)), 2)
+          << "row " << y;
+  }
 }
 
 TEST_F(MenuBackdropData, SheetsPiledUpWithoutClearingStayClearOfWhite) {
