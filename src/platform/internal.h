@@ -164,4 +164,11 @@ void SoundShutdown();
 void ReleaseAllSoundsAndMusic();
 void TouchSoundState();  // makes the sound tables (see InitLibrary)
 
+// Numbers stored in file headers: pictures and sound files keep little-endian
+// fields, PNG big-endian ones.
+inline uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+inline uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+inline uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+inline uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
 }  // namespace plat

@@ -57,9 +57,6 @@ constexpr int64_t kMaxSoundSeconds = 60;
 // Logical streams an Ogg file may have open at once (one is usual).
 constexpr int kMaxOggStreams = 8;
 
-uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
-
 std::string tooLong() {
   return "plays longer than " + std::to_string(kMaxSoundSeconds) + " seconds";
 }
